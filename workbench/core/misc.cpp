@@ -13,6 +13,7 @@
 #include "core/screen.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/views.h"
 
 namespace arbora {
 
@@ -198,6 +199,21 @@ int reset(Node* node) {
   node->orig_sem_tag = nullptr;
   node->edited = false;
   return 1;
+}
+
+// ---- Window helpers -----------------------------------------------------------
+
+void show_nr(int index, TreeWindow* window) {
+  window->current = index;
+  screen().show_tree(window);
+}
+
+void prompt(TreeWindow* window, const std::string& text, bool quiet) {
+  Notice notice;
+  notice.window = window;
+  notice.text = text;
+  notice.beep = !quiet;
+  screen().ask(notice);
 }
 
 }  // namespace arbora

@@ -97,6 +97,15 @@ void change_cat(Node* node, const char* syn, TreeWindow* window);
 // the corpus was saved). Returns 1, for do_with.
 int reset(Node* node);
 
+// ---- Window helpers -----------------------------------------------------------
+
+// Makes tree `index` the window's current tree and shows it (Screen::show_tree).
+void show_nr(int index, TreeWindow* window);
+
+// Shows a notice with `text` and the single button "Ok" in the window (the main
+// frame when null); it beeps unless `quiet`.
+void prompt(TreeWindow* window, const std::string& text, bool quiet);
+
 // ---- Implementation of the walks --------------------------------------------
 
 namespace detail {

@@ -35,6 +35,10 @@ class Screen {
   virtual void show_foot(TreeWindow* window, const std::string& text) = 0;
   // Appends text to the main frame's output window.
   virtual void append_output(const std::string& text) = 0;
+  // Brings the window in line with its current tree: "Previous" inactive on
+  // the first tree, "Next" on the last, the "Tree #" slider at the tree's
+  // number, both scrollbars at their start; then repaints.
+  virtual void show_tree(TreeWindow* window) { repaint(window); }
 };
 
 // Without a window: notices are written to standard error and answered with

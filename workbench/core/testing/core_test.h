@@ -33,6 +33,7 @@ class ScriptedScreen : public Screen {
 
   std::vector<Shown> notices;
   std::vector<TreeWindow*> repaints;
+  std::vector<TreeWindow*> shown_trees;  // show_tree calls
   std::vector<std::pair<TreeWindow*, std::string>> footers;
   std::string output;
 
@@ -42,6 +43,7 @@ class ScriptedScreen : public Screen {
     footers.emplace_back(window, text);
   }
   void append_output(const std::string& text) override { output += text; }
+  void show_tree(TreeWindow* window) override { shown_trees.push_back(window); }
 };
 
 // Installs a hook under which error() and the other fatal exits throw

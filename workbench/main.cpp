@@ -1,15 +1,22 @@
 // arbora: the annotation workbench.
 //
-// Until the window layer exists, the program reads the corpus and prints one
-// line about it:  CORPUS: N trees, M nodes, K checked trees
-// Bad input ends with the reader's message on standard error and status 1.
+// Start-up: Qt takes its own command-line options out first (as -display,
+// -platform, -geometry); the rest must be the corpus file, or "-w", a
+// word-graph file and the corpus file. The corpus is read (errors end the
+// program with the reader's message and status 1, before any window opens),
+// the main frame "ARBORA" opens, and the program runs until "Quit".
+// Without any display it says so and ends with status 1.
+#include <QApplication>
+#include <QPointer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "core/misc.h"
 #include "core/readtrees.h"
 #include "core/state.h"
+#include "qt/views.h"
 
 namespace {
 
@@ -18,11 +25,33 @@ const char* const kUsage = "Usage:\n\t%s [-w <wordgraphfile>][X-options] <corpus
 void help(const char* program) {
   std::printf(kUsage, program);
   std::printf(
-      "\n\nReads the corpus file CORPUSNAME, a text of bracketed trees in the workbench's own\n"
-      "format (see docs/corpus-format.md), and prints one line: the number of trees,\n"
-      "of nodes and of checked trees. With -w, the word-graph file must exist; it is\n"
-      "attached to the trees once word graphs are supported.\n"
-      "Errors in the corpus end the program with a message naming the line, status 1.\n");
+      "\n\nOpens the annotation workbench on the corpus file CORPUSNAME, a text of bracketed\n"
+      "trees in the workbench's own format (see docs/corpus-format.md). With -w, the\n"
+      "word-graph file WORDGRAPHFILE is read too, one graph per tree.\n"
+      "\n"
+      "The main window \"ARBORA\" shows the output window; its \"Edit\" button opens a tree\n"
+      "window (any number of them), where trees are browsed, checked and saved.\n"
+      "\n"
+      "X-options are Qt's own options (-display NAME, -platform NAME, -geometry WxH+X+Y,\n"
+      "...). The workbench needs a display: a desktop session (X11 or Wayland), or a\n"
+      "virtual one (xvfb-run). Errors in the corpus end the program with a message\n"
+      "naming the line, status 1; so does starting without any display.\n");
+}
+
+bool has_value(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+
+// A display to open windows on: an X or Wayland display, a chosen Qt platform
+// (such as offscreen), or Qt's own -display and -platform options.
+bool display_available(int argc, char** argv) {
+  if (has_value("DISPLAY") || has_value("WAYLAND_DISPLAY") || has_value("QT_QPA_PLATFORM"))
+    return true;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "-platform") == 0)
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -33,25 +62,34 @@ int main(int argc, char** argv) {
     help(argv[0]);
     return 0;
   }
-  if (!(argc == 2 || (argc == 4 && std::strcmp(argv[1], "-w") == 0)))
-    error(format(kUsage, argv[0]));
+  if (!display_available(argc, argv)) {
+    std::fprintf(stderr,
+                 "%s: no display to open the workbench's windows on.\n"
+                 "arbora is a desktop program: run it in an X11 or Wayland session, set DISPLAY,\n"
+                 "or give it a virtual display (xvfb-run %s ...).\n",
+                 argv[0], argv[0]);
+    return 1;
+  }
 
   try {
+    QApplication app(argc, argv);  // takes Qt's options out of argv
+    if (!(argc == 2 || (argc == 4 && std::strcmp(argv[1], "-w") == 0)))
+      error(format(kUsage, argv[0]));
+
     const char* corpus = argv[argc - 1];
     readcorpus(corpus);
     if (argc == 4) std::fclose(openfile(argv[2], "r"));
     state.CORPUS = corpus;
 
-    long nodes = 0;
-    int checked = 0;
-    for (int i = 0; i < state.amount; ++i) {
-      do_with(state.forest[i].root, [&](Node*) { return static_cast<int>(++nodes); });
-      checked += state.forest[i].checked;
-    }
-    std::printf("%s: %d trees, %ld nodes, %d checked trees\n", state.CORPUS.c_str(), state.amount,
-                nodes, checked);
+    MessageBoxRunner notices;
+    QPointer<MainFrame> main = new MainFrame(notices);
+    QObject::connect(main, &MainFrame::workbench_ended, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    main->show();
+    int status = app.exec();
+    delete main.data();
+    return status;
   } catch (const std::bad_alloc&) {
     error("Out of memory");
   }
-  return 0;
 }

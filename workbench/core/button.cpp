@@ -144,8 +144,8 @@ void set_sizes(TreeWindow* window, const SizeSliders& sliders) {
 SizeSliders reset_sizes(const TreeWindow* window) {
   auto scale = static_cast<std::size_t>(window->font_scale);
   const SizeSet& set = INITIAL_SIZES[scale];
-  return {set.vertical_distance - VERTICAL_OFFSETS[scale], set.sister_distance,
-          set.label_distance, set.line_thickness + 1};
+  return {set.vertical_distance - VERTICAL_OFFSETS[scale], set.sister_distance, set.label_distance,
+          set.line_thickness + 1};
 }
 
 }  // namespace arbora

@@ -2,8 +2,8 @@
 // place and the tree size controls.
 #include "core/button.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -96,7 +96,11 @@ TEST_F(LayoutTest, EdgeCasesGiveExactCoordinates) {
       {"single node", "((S))", false, {{0, 74, 70}}, 78, 25},
       {"single wide node", "((ABCDEFGHIJKLMNOPQRSTU))", false, {{0, 100, 16}}, 184, 25},
       // Short leaves 74 pixels apart, the mother centred over them.
-      {"two short leaves", "((S A B))", false, {{0, 111, 107}, {1, 74, 70}, {2, 148, 144}}, 152,
+      {"two short leaves",
+       "((S A B))",
+       false,
+       {{0, 111, 107}, {1, 74, 70}, {2, 148, 144}},
+       152,
        96},
       // Half widths adding up to 64 > 58: the second leaf is pushed so that the
       // labels are exactly 16 pixels apart (106 + 16 = 154 - 32).
@@ -152,10 +156,10 @@ TEST_F(LayoutTest, WordsAndSemanticTagsAreCentredOnTheirNode) {
   Node* s = tree.root;
   Node* n = s->first_dtr;
   EXPECT_EQ(n->x, 74);
-  EXPECT_EQ(n->lex_x, 62);   // 74 - 24 / 2
-  EXPECT_EQ(s->x, 74);       // centred over its only daughter
-  EXPECT_EQ(s->sem_x, 62);   // 74 - 24 / 2
-  EXPECT_EQ(s->syn_x, 70);   // 74 - 8 / 2
+  EXPECT_EQ(n->lex_x, 62);              // 74 - 24 / 2
+  EXPECT_EQ(s->x, 74);                  // centred over its only daughter
+  EXPECT_EQ(s->sem_x, 62);              // 74 - 24 / 2
+  EXPECT_EQ(s->syn_x, 70);              // 74 - 8 / 2
   EXPECT_EQ(tree.height, 25 + 2 * 71);  // the word's level counts
   EXPECT_EQ(get_node_y(n, &window_), 96);
   EXPECT_EQ(get_node_y(s, &window_), 25);
@@ -215,9 +219,9 @@ TEST_F(LayoutTest, RepaintDrawsLabelsLinesAndSelectedRectangles) {
   repaint(tree.root, 10, TOP_BASELINE, &window_, plain);
   // Lines start below the semantic line: 25 + 10 + 2 * 2 = 39; they end a font
   // height above the next baseline (96 - 10). The full stop is not drawn.
-  EXPECT_EQ(plain.calls, (std::vector<std::string>{
-                             "STR 70,25 S", "STR 62,37 abc", "STR 70,96 N", "STR 62,167 the",
-                             "LINE 74,98 74,157", "LINE 74,39 74,86"}));
+  EXPECT_EQ(plain.calls,
+            (std::vector<std::string>{"STR 70,25 S", "STR 62,37 abc", "STR 70,96 N",
+                                      "STR 62,167 the", "LINE 74,98 74,157", "LINE 74,39 74,86"}));
 
   // A selected node with a semantic tag: one rectangle over both lines, from
   // the leftmost label - 3, symmetric about x, 2h + g + 5 high; a selected
@@ -230,6 +234,12 @@ TEST_F(LayoutTest, RepaintDrawsLabelsLinesAndSelectedRectangles) {
             (std::vector<std::string>{"RECT 59,15 31x27", "INV 70,25 S", "INV 62,37 abc",
                                       "RECT 67,86 15x15", "INV 70,96 N", "RECT 59,157 30x15",
                                       "INV 62,167 the", "LINE 74,98 74,157", "LINE 74,39 74,86"}));
+}
+
+TEST(ViewGeometry, EditButtonLabelCutsLongNames) {
+  EXPECT_EQ(edit_label("travel.corpus"), "Edit travel.corpus");
+  EXPECT_EQ(edit_label(std::string(34, 'a')), "Edit " + std::string(34, 'a'));
+  EXPECT_EQ(edit_label(std::string(35, 'a')), "Edit " + std::string(31, 'a') + "...");
 }
 
 TEST(ViewGeometry, DrawingSizeAndVisibleStart) {

@@ -1,0 +1,93 @@
+// The buttons of the main window, of the tree panel and of the command frames:
+// each hands its decision to the core and brings the widgets in line.
+#include "core/button.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "core/showtrees.h"
+#include "core/state.h"
+#include "qt/views.h"
+
+namespace arbora {
+
+void MainFrame::qt() {
+  if (!arbora::qt()) return;
+  // Once the Prolog link runs, "halt.\n" goes to the interpreter here.
+  output->clear();
+  emit workbench_ended();
+  deleteLater();
+}
+
+TreeFrame* MainFrame::clone() {
+  if (state.amount == 0) {
+    Notice n;
+    n.text = "There are no trees in this corpus to edit.";
+    notices_.run(this, n, nullptr);
+    return nullptr;
+  }
+  auto* frame = new TreeFrame(*this, notices_);
+  frame->show();
+  frame->tree_GUI_repaint();
+  return frame;
+}
+
+void TreeFrame::quit() {
+  forget_layout_owner(&window_);
+  close();  // the frame deletes itself, and its TreeWindow with it
+}
+
+void TreeFrame::save() {
+  arbora::save(&window_);
+}
+
+void TreeFrame::save_as() {
+  file_requestor->setWindowTitle("Save corpus as");
+  file_action = [this] { save_to_name_action(); };
+  position_frame_from_button(file_requestor, save_as_button);
+}
+
+void TreeFrame::which_save_as() {
+  if (file_action) file_action();
+}
+
+void TreeFrame::next() {
+  arbora::next(&window_);
+}
+
+void TreeFrame::previous() {
+  arbora::previous(&window_);
+}
+
+void TreeFrame::current_proc(int value) {
+  arbora::current_proc(&window_, value);
+}
+
+void TreeFrame::checked(bool value) {
+  arbora::checked(&window_, value);
+}
+
+void TreeFrame::set_sizes() {
+  SizeSliders values;
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = size_sliders[i]->value();
+  arbora::set_sizes(&window_, values);
+}
+
+void TreeFrame::reset_sizes() {
+  SizeSliders values = arbora::reset_sizes(&window_);
+  for (std::size_t i = 0; i < values.size(); ++i) size_sliders[i]->setValue(values[i]);
+}
+
+void position_frame_from_button(QWidget* frame, QWidget* button) {
+  frame->move(button->mapToGlobal(QPoint(0, 0)));
+  frame->show();
+  frame->raise();
+}
+
+void cancel(QWidget* frame) {
+  frame->hide();
+}
+
+}  // namespace arbora

@@ -1,0 +1,848 @@
+#include "qt/views.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "core/button.h"
+#include "core/showtrees.h"
+#include "core/state.h"
+
+namespace arbora {
+
+namespace {
+
+QString qs(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+}  // namespace
+
+// ---- Notices ----------------------------------------------------------------
+
+int MessageBoxRunner::run(QWidget* parent, const Notice& notice, const QPoint* at) {
+  QMessageBox box(parent);
+  box.setWindowTitle(parent ? parent->windowTitle() : QString());
+  // The escape character marks indented lines of the system's notices; it has
+  // no picture of its own.
+  box.setText(qs(notice.text).remove(QChar(27)));
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QAbstractButton*> buttons;
+  QAbstractButton* escape = nullptr;
+  for (const std::string& text : notice.buttons) {
+    QPushButton* b = box.addButton(qs(text), QMessageBox::ActionRole);
+    buttons.push_back(b);
+    if (text == "Cancel") escape = b;
+  }
+  if (!buttons.empty()) {
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.setEscapeButton(escape ? escape : buttons.front());
+  }
+  if (notice.beep) QApplication::beep();
+  if (at) {
+    box.adjustSize();
+    box.move(*at);
+  }
+  box.exec();
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
+  return escape
+             ? static_cast<int>(std::find(buttons.begin(), buttons.end(), escape) - buttons.begin())
+             : 0;
+}
+
+// ---- Fonts ------------------------------------------------------------------
+
+namespace {
+
+struct FontFace {
+  const char* name;
+  const char* family;
+  bool bold;
+  bool italic;
+};
+
+// The workbench's font names and the installed families that stand for them
+// (scripts/setup installs fonts-dejavu and fonts-liberation).
+constexpr FontFace FONT_FACES[] = {
+    {"lucidasans-bold", "DejaVu Sans", true, false},
+    {"lucida-normal", "DejaVu Sans", false, false},
+    {"lucida-bold", "DejaVu Sans", true, false},
+    {"lucida-italic", "DejaVu Sans", false, true},
+    {"times-roman", "Liberation Serif", false, false},
+    {"times-normal", "Liberation Serif", false, false},
+    {"times-bold", "Liberation Serif", true, false},
+    {"times-italic", "Liberation Serif", false, true},
+    {"courier-normal", "Liberation Mono", false, false},
+    {"courier-bold", "Liberation Mono", true, false},
+    {"courier-italic", "Liberation Mono", false, true},
+    {"serif-normal", "DejaVu Serif", false, false},
+    {"serif-bold", "DejaVu Serif", true, false},
+    {"serif-italic", "DejaVu Serif", false, true},
+};
+
+// Pixel sizes of the scales small, medium, default (the toolkit's large) and
+// large (its extra large).
+constexpr int SCALE_PIXELS[FONT_SCALES] = {10, 12, 14, 19};
+
+bool installed(const QString& family) {
+  static const QStringList families = QFontDatabase::families();
+  for (const QString& f : families)
+    if (f.compare(family, Qt::CaseInsensitive) == 0 ||
+        f.startsWith(family + " [", Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+int font_pixel_size(int scale) {
+  return SCALE_PIXELS[std::clamp(scale, 0, FONT_SCALES - 1)];
+}
+
+bool find_font(const std::string& name, int scale, const QFont& fallback, QFont& font) {
+  for (const FontFace& face : FONT_FACES) {
+    if (name != face.name || !installed(face.family)) continue;
+    font = QFont(face.family);
+    font.setPixelSize(font_pixel_size(scale));
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
+    return true;
+  }
+  std::fprintf(stderr, "\nCannot use font: %s!\n", name.c_str());
+  font = fallback;
+  return false;
+}
+
+void QtFont::set(const QFont& font) {
+  font_ = font;
+  metrics_ = QFontMetrics(font);
+  widths_.clear();
+}
+
+int QtFont::string_width(std::string_view s) const {
+  auto it = widths_.find(std::string(s));
+  if (it != widths_.end()) return it->second;
+  int w = metrics_.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+  widths_.emplace(std::string(s), w);
+  return w;
+}
+
+int QtFont::string_height(std::string_view) const {
+  return metrics_.height();
+}
+
+// ---- Painting ---------------------------------------------------------------
+
+QtPainter::QtPainter(QPainter& painter, const QColor& foreground, const QColor& background,
+                     int line_thickness)
+    : painter_(painter), foreground_(foreground), background_(background) {
+  line_pen_ = QPen(foreground, line_thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+}
+
+void QtPainter::draw_string(int x, int y, std::string_view s, bool inverse) {
+  painter_.setPen(inverse ? background_ : foreground_);
+  painter_.drawText(x, y, QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+}
+
+void QtPainter::draw_line(int x1, int y1, int x2, int y2) {
+  painter_.setPen(line_pen_);
+  painter_.drawLine(x1, y1, x2, y2);
+}
+
+void QtPainter::fill_rect(int x, int y, int width, int height) {
+  painter_.fillRect(x, y, width, height, foreground_);
+}
+
+// ---- Small widgets ----------------------------------------------------------
+
+Slider::Slider(const QString& label, int minimum, int maximum, int value, int width,
+               QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* text = new QLabel(label, this);
+  text->setTextFormat(Qt::PlainText);
+  shown_ = new QLabel(this);
+  minimum_ = new QLabel(this);
+  maximum_ = new QLabel(this);
+  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_->setFixedWidth(width);
+  layout->addWidget(text);
+  layout->addWidget(shown_);
+  layout->addWidget(minimum_);
+  layout->addWidget(slider_);
+  layout->addWidget(maximum_);
+  layout->addStretch(1);
+  setRange(minimum, maximum);
+  setValue(value);
+  connect(slider_, &QSlider::valueChanged, this, [this](int v) {
+    shown_->setText(QString("[%1]").arg(v));
+    emit valueChanged(v);
+  });
+}
+
+int Slider::value() const {
+  return slider_->value();
+}
+
+void Slider::setValue(int v) {
+  QSignalBlocker quiet(slider_);
+  slider_->setValue(v);
+  shown_->setText(QString("[%1]").arg(slider_->value()));
+}
+
+void Slider::setRange(int minimum, int maximum) {
+  QSignalBlocker quiet(slider_);
+  slider_->setRange(minimum, maximum);
+  minimum_->setText(QString::number(minimum));
+  maximum_->setText(QString::number(maximum));
+  shown_->setText(QString("[%1]").arg(slider_->value()));
+}
+
+CommandFrame::CommandFrame(const QString& title, QWidget* owner) : QDialog(owner) {
+  setWindowTitle(title);
+  setModal(false);
+  rows_ = new QVBoxLayout(this);
+  rows_->setContentsMargins(18, 10, 18, 10);
+  rows_->setSpacing(0);
+  rows_->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QHBoxLayout* CommandFrame::row(bool close) {
+  if (rows_->count() > 0)
+    rows_->addSpacing(close ? 5
+                            : style()->layoutSpacing(QSizePolicy::DefaultType,
+                                                     QSizePolicy::DefaultType, Qt::Vertical));
+  auto* r = new QHBoxLayout;
+  r->setContentsMargins(0, 0, 0, 0);
+  rows_->addLayout(r);
+  return r;
+}
+
+QLabel* CommandFrame::message(const QString& text, bool close, bool bold) {
+  auto* label = new QLabel(text, this);
+  label->setTextFormat(Qt::PlainText);
+  if (bold) {
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+  }
+  QHBoxLayout* r = row(close);
+  r->addWidget(label);
+  r->addStretch(1);
+  return label;
+}
+
+QLineEdit* CommandFrame::text_field(const QString& label, int shown, int stored, bool close) {
+  QHBoxLayout* r = row(close);
+  auto* text = new QLabel(label, this);
+  text->setTextFormat(Qt::PlainText);
+  auto* field = new QLineEdit(this);
+  field->setMaxLength(stored);
+  field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('x')) * shown + 12);
+  r->addWidget(text);
+  r->addWidget(field);
+  r->addStretch(1);
+  return field;
+}
+
+QPushButton* CommandFrame::button(const QString& text, QHBoxLayout* in) {
+  auto* b = new QPushButton(text, this);
+  b->setAutoDefault(false);
+  in->addWidget(b);
+  return b;
+}
+
+Slider* CommandFrame::slider(const QString& label, int minimum, int maximum, int value, int width,
+                             bool close) {
+  auto* s = new Slider(label, minimum, maximum, value, width, this);
+  row(close)->addWidget(s);
+  return s;
+}
+
+QCheckBox* CommandFrame::check_box(const QString& label, bool on, QHBoxLayout* in) {
+  auto* box = new QCheckBox(label, this);
+  box->setChecked(on);
+  in->addWidget(box);
+  return box;
+}
+
+QComboBox* CommandFrame::choice(const QString& label, const QStringList& items, QHBoxLayout* in) {
+  auto* text = new QLabel(label, this);
+  text->setTextFormat(Qt::PlainText);
+  auto* box = new QComboBox(this);
+  box->addItems(items);
+  in->addWidget(text);
+  in->addWidget(box);
+  return box;
+}
+
+QListWidget* CommandFrame::list(int rows, int width) {
+  auto* l = new QListWidget(this);
+  l->setSelectionMode(QAbstractItemView::SingleSelection);
+  l->setFixedWidth(width);
+  l->setFixedHeight(l->fontMetrics().height() * rows + 2 * l->frameWidth() + 4);
+  row()->addWidget(l);
+  return l;
+}
+
+// ---- Tree canvas ------------------------------------------------------------
+
+TreeCanvas::TreeCanvas(TreeFrame& frame) : QWidget(), frame_(frame) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TreeCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  frame_.draw(painter);
+}
+
+// ---- Tree frame -------------------------------------------------------------
+
+TreeFrame::TreeFrame(MainFrame& main, NoticeRunner& notices)
+    : QMainWindow(&main, Qt::Window), main_(main), notices_(notices), font_(QFont()) {
+  window_.frame = this;
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(qs(state.CORPUS));
+  resize(525, 500);
+  footer_ = new QLabel(this);
+  footer_->setTextFormat(Qt::PlainText);
+  statusBar()->addWidget(footer_, 1);
+
+  create_command_frames();
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  create_tree_panel();
+  create_canvas();
+  layout->addWidget(panel);
+  layout->addWidget(scroll, 1);
+  setCentralWidget(central);
+}
+
+TreeFrame::~TreeFrame() {
+  forget_layout_owner(&window_);
+}
+
+QPushButton* TreeFrame::cancel_button(CommandFrame* frame, QHBoxLayout* row) {
+  QPushButton* b = frame->button("Cancel", row);
+  connect(b, &QPushButton::clicked, frame, [frame] { cancel(frame); });
+  return b;
+}
+
+void TreeFrame::later(QObject* item, const QString& command) {
+  if (auto* b = qobject_cast<QPushButton*>(item))
+    connect(b, &QPushButton::clicked, this, [this, command] { not_available(command); });
+  else if (auto* a = qobject_cast<QAction*>(item))
+    connect(a, &QAction::triggered, this, [this, command] { not_available(command); });
+}
+
+void TreeFrame::not_available(const QString& command) {
+  Notice n;
+  n.window = &window_;
+  n.text = ("\"" + command + "\" is not available yet.").toStdString();
+  n.beep = false;
+  notice(n);
+}
+
+int TreeFrame::notice(const Notice& n, const QPoint* at) {
+  return notices_.run(this, n, at);
+}
+
+void TreeFrame::create_tree_panel() {
+  panel = new QWidget(this);
+  auto* rows = new QVBoxLayout(panel);
+  rows->setContentsMargins(8, 4, 8, 4);
+  auto* first = new QHBoxLayout;
+  auto* second = new QHBoxLayout;
+  rows->addLayout(first);
+  rows->addLayout(second);
+  const bool many = state.amount > 1;
+  auto add = [&](const char* text) {
+    auto* b = new QPushButton(text, panel);
+    b->setAutoDefault(false);
+    first->addWidget(b);
+    return b;
+  };
+  close_button = add("Close");
+  save_button = add("Save");
+  save_as_button = add("Save as");
+  if (many) {
+    next_button = add("Next");
+    previous_button = add("Previous");
+    previous_button->setEnabled(false);
+  }
+  propose_button = add("Propose");
+  if (many) {
+    search_button = add("Search");
+    batch_button = add("Batch");
+  }
+  first->addStretch(1);
+  if (many) {
+    tree_slider = new Slider("Tree #", 1, state.amount, 1, 260, panel);
+    second->addWidget(tree_slider);
+  }
+  auto* check_label = new QLabel("Check:", panel);
+  check_box = new QCheckBox(panel);
+  second->addWidget(check_label);
+  second->addWidget(check_box);
+  second->addStretch(1);
+
+  connect(close_button, &QPushButton::clicked, this, &TreeFrame::quit);
+  connect(save_button, &QPushButton::clicked, this, &TreeFrame::save);
+  connect(save_as_button, &QPushButton::clicked, this, &TreeFrame::save_as);
+  later(propose_button, "Propose");
+  if (many) {
+    connect(next_button, &QPushButton::clicked, this, &TreeFrame::next);
+    connect(previous_button, &QPushButton::clicked, this, &TreeFrame::previous);
+    connect(search_button, &QPushButton::clicked, this,
+            [this] { position_frame_from_button(search_box, search_button); });
+    connect(batch_button, &QPushButton::clicked, this,
+            [this] { position_frame_from_button(batch_box, batch_button); });
+    connect(tree_slider, &Slider::valueChanged, this, &TreeFrame::current_proc);
+  }
+  connect(check_box, &QCheckBox::clicked, this, &TreeFrame::checked);
+}
+
+void TreeFrame::create_canvas() {
+  tag_menu_build();
+  subtree_menu_build();
+  preferences_build();
+  scroll = new QScrollArea(this);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setWidgetResizable(false);
+  canvas = new TreeCanvas(*this);
+  QPalette p = canvas->palette();
+  p.setColor(QPalette::Window, main_.background());
+  canvas->setPalette(p);
+  scroll->setBackgroundRole(QPalette::Base);
+  scroll->setWidget(canvas);
+  set_font_from_name();
+}
+
+void TreeFrame::set_font_from_name() {
+  QFont font;
+  find_font(window_.font_name, window_.font_scale, this->font(), font);
+  font_.set(font);
+  window_.font = &font_;
+}
+
+void TreeFrame::create_command_frames() {
+  create_tag_editor();
+  create_syntax_editors();
+  create_file_requestor();
+  create_pred_requestor();
+  create_latexfile_requestor();
+  create_tag_selector(false);
+  create_tag_selector(true);
+  create_size_controller();
+  create_search_box();
+  create_batch_box();
+  create_results_requestor();
+}
+
+void TreeFrame::create_tag_editor() {
+  tag_editor = new CommandFrame("", this);
+  QLineEdit* field = tag_editor->text_field("Semantic tag:", 36, 1024);
+  QHBoxLayout* r = tag_editor->row();
+  QPushButton* ok = tag_editor->button("Ok", r);
+  cancel_button(tag_editor, r);
+  r->addStretch(1);
+  later(ok, "edit");
+  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+}
+
+void TreeFrame::create_syntax_editors() {
+  syntax_editor = new CommandFrame("Syntax Editor", this);
+  auto* text = new QPlainTextEdit(syntax_editor);
+  text->setFixedSize(460, 330);
+  syntax_editor->row()->addWidget(text);
+  QHBoxLayout* r = syntax_editor->row();
+  later(syntax_editor->button("Ok", r), "edit syntax");
+  later(syntax_editor->button("Help", r), "Help");
+  cancel_button(syntax_editor, r);
+  r->addStretch(1);
+
+  syn_tag_editor = new CommandFrame("", this);
+  QLineEdit* field = syn_tag_editor->text_field("Syntactic tag:", 36, 1024);
+  r = syn_tag_editor->row();
+  QPushButton* ok = syn_tag_editor->button("Ok", r);
+  cancel_button(syn_tag_editor, r);
+  r->addStretch(1);
+  later(ok, "edit syntax");
+  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+}
+
+void TreeFrame::create_file_requestor() {
+  file_requestor = new CommandFrame("", this);
+  file_name = file_requestor->text_field("File name:", 30, 160);
+  QHBoxLayout* r = file_requestor->row();
+  write_in = file_requestor->choice(
+      "Write in:", {"VERU-format", "DOP-format", "DOP-format2", "Info-format"}, r);
+  r->addStretch(1);
+  r = file_requestor->row();
+  file_ok = file_requestor->button("Ok", r);
+  cancel_button(file_requestor, r);
+  r->addStretch(1);
+  connect(file_ok, &QPushButton::clicked, this, &TreeFrame::which_save_as);
+  connect(file_name, &QLineEdit::returnPressed, this, &TreeFrame::which_save_as);
+  connect(write_in, &QComboBox::activated, this, [this](int value) {
+    if (value == 1 || value == 2) {
+      Notice n;
+      n.window = &window_;
+      n.text =
+          "Note: A filename ending in \".aug\" will augment\neach tree with a rootnode \"sss\".";
+      notices_.run(file_requestor, n, nullptr);
+    }
+  });
+}
+
+void TreeFrame::create_results_requestor() {
+  results_requestor = new CommandFrame("Save evaluation results in:", this);
+  QLineEdit* field = results_requestor->text_field("File name:", 30, 160);
+  QHBoxLayout* r = results_requestor->row();
+  QPushButton* ok = results_requestor->button("Ok", r);
+  cancel_button(results_requestor, r);
+  r->addStretch(1);
+  later(ok, "Propose and evaluate results");
+  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+}
+
+void TreeFrame::create_pred_requestor() {
+  pred_requestor = new CommandFrame("Evaluation predicate", this);
+  pred_requestor->message("Set predicate for this window");
+  QLineEdit* field = pred_requestor->text_field("       Predicate:", 12, 1024);
+  pred_requestor->message("Note: Just give the name,do not");
+  pred_requestor->message("indicate arity or supply arguments");
+  QHBoxLayout* r = pred_requestor->row();
+  QPushButton* ok = pred_requestor->button("Ok", r);
+  cancel_button(pred_requestor, r);
+  r->addStretch(1);
+  later(ok, "Evaluation predicate");
+  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+}
+
+void TreeFrame::create_latexfile_requestor() {
+  latex_requestor = new CommandFrame("Tree to LaTeX", this);
+  latex_requestor->message("Give filename for LaTeX representation of selected tree");
+  QLineEdit* field = latex_requestor->text_field("    File:", 30, 1024);
+  QHBoxLayout* r = latex_requestor->row();
+  QPushButton* ok = latex_requestor->button("Ok", r);
+  cancel_button(latex_requestor, r);
+  r->addStretch(1);
+  later(ok, "Export to LaTeX");
+  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+}
+
+void TreeFrame::create_tag_selector(bool lexical) {
+  auto* frame = new CommandFrame("", this);
+  if (lexical) {
+    lexical_selector = frame;
+    frame->message("         Existing annotations of this lexical");
+    frame->message("         item, ordered by decreasing frequency:", true);
+  } else {
+    category_selector = frame;
+    frame->message("         Existing annotations for this category,");
+    frame->message("         ordered by decreasing frequency:", true);
+  }
+  frame->list(6, 300);
+  QHBoxLayout* r = frame->row();
+  QPushButton* ok = frame->button("Ok", r);
+  ok->setDefault(true);
+  later(ok, "select");
+  later(frame->button("Where?", r), "Where?");
+  cancel_button(frame, r);
+  r->addStretch(1);
+}
+
+void TreeFrame::create_size_controller() {
+  size_controller = new CommandFrame("Tree Size Controls", this);
+  size_controller->message("   Set parameters for tree drawing that will");
+  size_controller->message("   be associated with the current font-size", true);
+  struct Item {
+    const char* text;
+    int maximum;
+  };
+  const Item items[4] = {{"Vertical distance between nodes:", 200},
+                         {"Default distance between sister nodes:", 200},
+                         {"Minimum distance between labels:", 100},
+                         {"Line thickness:", 10}};
+  SizeSliders values = arbora::size_sliders(&window_);
+  for (std::size_t i = 0; i < 4; ++i) {
+    size_controller->message(items[i].text);
+    size_sliders[i] =
+        size_controller->slider("#", 1, items[i].maximum, values[i], 165, /*close=*/true);
+  }
+  QHBoxLayout* r = size_controller->row();
+  apply_button = size_controller->button("Apply", r);
+  reset_button = size_controller->button("Reset", r);
+  cancel_button(size_controller, r);
+  r->addStretch(1);
+  connect(apply_button, &QPushButton::clicked, this, &TreeFrame::set_sizes);
+  connect(reset_button, &QPushButton::clicked, this, &TreeFrame::reset_sizes);
+}
+
+void TreeFrame::create_search_box() {
+  search_box = new CommandFrame("Search & Replace", this);
+  search_box->message("        Specify tags to use as search-keys");
+  search_box->text_field("Syntactic: ", 10, 1024);
+  search_box->text_field("Lexical:    ", 25, 1024);
+  search_box->text_field("Semantic:", 25, 1024);
+  QHBoxLayout* r = search_box->row();
+  search_box->choice("Replace ", {"semantics", "syntax"}, r);
+  r->addStretch(1);
+  search_box->text_field("with:", 25, 1024, true);
+  r = search_box->row();
+  search_box->check_box("Complete labels only", true, r);
+  search_box->check_box("Prompt at replace", true, r);
+  search_box->check_box("Start here", false, r);
+  r->addStretch(1);
+  r = search_box->row();
+  for (const char* text : {"Search", "Replace", "Replace all"})
+    later(search_box->button(text, r), text);
+  cancel_button(search_box, r);
+  r->addStretch(1);
+}
+
+void TreeFrame::create_batch_box() {
+  batch_box = new CommandFrame("Batch processing", this);
+  const int n = state.amount;
+  QHBoxLayout* r = batch_box->row();
+  batch_box->choice("Type of trees:", {"Only checked trees", "Only unchecked trees", "Both"}, r);
+  batch_box->choice("Type of selection:", {"All trees", "Random selection"}, r);
+  r->addStretch(1);
+  batch_box->message("Range of trees:", false, true);
+  batch_box->slider("From:", 1, n, 1, 130, true);
+  batch_box->slider("To:    ", 1, n, n, 130, true);
+  r = batch_box->row();
+  QLabel* amount = new QLabel("Amount of trees in range:", batch_box);
+  QFont bold = amount->font();
+  bold.setBold(true);
+  amount->setFont(bold);
+  QLabel* number = new QLabel(QString::number(n), batch_box);
+  number->setFont(bold);
+  r->addWidget(amount);
+  r->addWidget(number);
+  r->addStretch(1);
+  batch_box->message("Size of random selection:", false, true)->setEnabled(false);
+  batch_box->slider("#", 0, n, 0, 130, true)->setEnabled(false);
+  r = batch_box->row(true);
+  auto* seed_label = new QLabel("Seed:", batch_box);
+  auto* seed = new QSpinBox(batch_box);
+  seed->setRange(0, 9999);
+  seed->setValue(1);
+  seed_label->setEnabled(false);
+  seed->setEnabled(false);
+  r->addWidget(seed_label);
+  r->addWidget(seed);
+  r->addStretch(1);
+  batch_box->message("Actions:", false, true);
+  for (const char* text :
+       {"Filter all nodes through prolog", "Filter root-nodes through prolog",
+        "Let prolog evaluate all nodes", "Let prolog evaluate root-nodes", "Expand all nodes",
+        "Propose an annotation", "Propose and evaluate results", "Undo all edits on tree",
+        "Write selection to file"}) {
+    r = batch_box->row(true);
+    later(batch_box->button(text, r), text);
+    r->addStretch(1);
+  }
+  r = batch_box->row(true);
+  later(batch_box->button("Check tree", r), "Check tree");
+  later(batch_box->button("Uncheck tree", r), "Uncheck tree");
+  r->addStretch(1);
+  r = batch_box->row();
+  batch_box->button("Abort", r)->setEnabled(false);
+  cancel_button(batch_box, r);
+  r->addStretch(1);
+}
+
+// ---- Repaint ----------------------------------------------------------------
+
+void TreeFrame::tree_GUI_repaint() {
+  if (state.amount == 0 || !canvas) return;
+  CorpusTree& tree = current_tree(&window_);
+  tree_layout(&window_, tree);
+  check_box->setChecked(tree.checked);
+  state.TREE_CHECKED = tree.checked;
+  const int h = font_.string_height("H");
+  QSize view = scroll->viewport()->size();
+  Extent e = drawing_size(tree, h, {view.width(), view.height()});
+  if (canvas->size() != QSize(e.width, e.height)) canvas->resize(e.width, e.height);
+  canvas->update();
+}
+
+void TreeFrame::draw(QPainter& painter) {
+  painter.fillRect(canvas->rect(), main_.background());
+  if (state.amount == 0) return;
+  CorpusTree& tree = current_tree(&window_);
+  // Positions in the nodes belong to the window laid out last.
+  if (layout_owner() != &window_) tree_layout(&window_, tree);
+  state.TREE_CHECKED = tree.checked;
+  painter.setFont(font_.font());
+  QtPainter drawer(painter, main_.foreground(), main_.background(), window_.line_thickness);
+  arbora::repaint(tree.root, font_.string_height("H"), TOP_BASELINE, &window_, drawer);
+}
+
+void TreeFrame::show_tree() {
+  if (previous_button) previous_button->setEnabled(window_.current > 0);
+  if (next_button) next_button->setEnabled(window_.current < state.amount - 1);
+  if (tree_slider) tree_slider->setValue(window_.current + 1);
+  scroll->horizontalScrollBar()->setValue(0);
+  scroll->verticalScrollBar()->setValue(0);
+  tree_GUI_repaint();
+}
+
+void TreeFrame::make_visible(int x, int y) {
+  show();
+  raise();
+  QScrollBar* hs = scroll->horizontalScrollBar();
+  QScrollBar* vs = scroll->verticalScrollBar();
+  QSize view = scroll->viewport()->size();
+  hs->setValue(visible_start(x, hs->value(), view.width(), canvas->width(), false));
+  vs->setValue(visible_start(y, vs->value(), view.height(), canvas->height(), true));
+  tree_GUI_repaint();
+}
+
+QPoint TreeFrame::canvas_point(int x, int y) const {
+  return canvas->mapToGlobal(QPoint(x, y));
+}
+
+void TreeFrame::set_foot(const QString& text) {
+  footer_->setText(text);
+}
+
+QString TreeFrame::foot() const {
+  return footer_->text();
+}
+
+// ---- Screen -----------------------------------------------------------------
+
+int QtScreen::ask(const Notice& notice) {
+  TreeFrame* frame = notice.window ? notice.window->frame : nullptr;
+  if (!frame) return main_.notices().run(&main_, notice, nullptr);
+  if (notice.node) {
+    int y = get_node_y(notice.node, notice.window);
+    frame->make_visible(notice.node->x, y);
+    QPoint at = frame->canvas_point(notice.node->x, y);
+    return frame->notice(notice, &at);
+  }
+  return frame->notice(notice);
+}
+
+void QtScreen::repaint(TreeWindow* window) {
+  if (window && window->frame) window->frame->tree_GUI_repaint();
+}
+
+void QtScreen::show_foot(TreeWindow* window, const std::string& text) {
+  if (window && window->frame)
+    window->frame->set_foot(qs(text));
+  else
+    main_.set_foot(qs(text));
+}
+
+void QtScreen::append_output(const std::string& text) {
+  main_.output->moveCursor(QTextCursor::End);
+  main_.output->insertPlainText(qs(text));
+}
+
+void QtScreen::show_tree(TreeWindow* window) {
+  if (window && window->frame) window->frame->show_tree();
+}
+
+// ---- Main frame -------------------------------------------------------------
+
+MainFrame::MainFrame(NoticeRunner& notices)
+    : QMainWindow(nullptr), notices_(notices), screen_(*this) {
+  previous_screen_ = set_screen(&screen_);
+  setWindowTitle("ARBORA");
+  footer_ = new QLabel("Output window", this);
+  statusBar()->addWidget(footer_, 1);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* panel = new QWidget(central);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(6, 2, 6, 2);
+  quit_button = new QPushButton("Quit", panel);
+  auto* query_label = new QLabel("query:  ?-", panel);
+  query_label->setTextFormat(Qt::PlainText);
+  query_field = new QLineEdit(panel);
+  query_field->setFixedWidth(query_field->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 20 +
+                             12);
+  // The query field is the Prolog link's; it stays inactive until the link runs.
+  query_field->setEnabled(false);
+  query_label->setEnabled(false);
+  edit_button = new QPushButton(panel);
+  set_edit_label(state.CORPUS);
+  row->addWidget(quit_button);
+  row->addWidget(query_label);
+  row->addWidget(query_field);
+  row->addWidget(edit_button);
+  row->addStretch(1);
+  panel->setFixedHeight(std::max(30, panel->sizeHint().height()));
+
+  output = new QPlainTextEdit(central);
+  output->setReadOnly(true);
+  output->setMaximumBlockCount(0);  // no limit
+  layout->addWidget(panel);
+  layout->addWidget(output, 1);
+  setCentralWidget(central);
+
+  int width = edit_button->sizeHint().width() + 303;
+  resize(std::max(width, sizeHint().width()), 400);
+
+  connect(quit_button, &QPushButton::clicked, this, &MainFrame::qt);
+  connect(edit_button, &QPushButton::clicked, this, &MainFrame::clone);
+}
+
+MainFrame::~MainFrame() {
+  // The tree frames go first, while the screen is still this frame's.
+  for (TreeFrame* frame : tree_frames()) delete frame;
+  set_screen(previous_screen_);
+}
+
+std::vector<TreeFrame*> MainFrame::tree_frames() const {
+  std::vector<TreeFrame*> frames;
+  for (QObject* child : children())
+    if (auto* frame = qobject_cast<TreeFrame*>(child)) frames.push_back(frame);
+  return frames;
+}
+
+QColor MainFrame::foreground() const {
+  return output->palette().color(QPalette::Text);
+}
+
+QColor MainFrame::background() const {
+  return output->palette().color(QPalette::Base);
+}
+
+void MainFrame::set_edit_label(const std::string& corpus) {
+  edit_button->setText(qs(edit_label(corpus)).replace('&', "&&"));
+}
+
+void MainFrame::set_foot(const QString& text) {
+  footer_->setText(text);
+}
+
+}  // namespace arbora

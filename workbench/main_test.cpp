@@ -41,13 +41,24 @@ class ProgramTest : public ::testing::Test {
   }
   ~ProgramTest() override { fs::remove_all(dir_); }
 
-  Outcome run(const std::string& program, std::initializer_list<std::string> args) {
-    std::string cmd = quoted(program);
+  // Runs the program with `env` (assignments for env(1)) in its environment.
+  Outcome run_in(const std::string& env, const std::string& program,
+                 std::initializer_list<std::string> args) {
+    std::string cmd = "env " + env + " " + quoted(program);
     for (const std::string& a : args) cmd += " " + quoted(a);
     fs::path out = dir_ / "stdout", err = dir_ / "stderr";
     cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
     int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  }
+
+  // Runs a program on Qt's offscreen platform, so that messages from before
+  // the first window are all there is to see.
+  Outcome run(const std::string& program, std::initializer_list<std::string> args) {
+    fs::create_directories(dir_ / "xdg");
+    fs::permissions(dir_ / "xdg", fs::perms::owner_all);
+    return run_in("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + quoted((dir_ / "xdg").string()),
+                  program, args);
   }
 
   std::string file(const std::string& name, const std::string& text) {
@@ -61,17 +72,14 @@ class ProgramTest : public ::testing::Test {
 
 const std::string kArbora = ARBORA_BIN;
 
-TEST_F(ProgramTest, PrintsOneLineAboutTheCorpus) {
-  std::string corpus = file("small.corpus", "% two trees\n*\n((S (A/x) B/y))\n((C/z))\n");
-  Outcome r = run(kArbora, {corpus});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, corpus + ": 2 trees, 4 nodes, 1 checked trees\n");
-  EXPECT_EQ(r.err, "");
-
-  std::string graphs = file("small.wg", "BEGIN_LATTICE\nEND_LATTICE\n");
-  r = run(kArbora, {"-w", graphs, corpus});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, corpus + ": 2 trees, 4 nodes, 1 checked trees\n");
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEndsWithStatus1) {
+  std::string corpus = file("small.corpus", "((S (A/x) B/y))\n");
+  Outcome r = run_in("-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", kArbora, {corpus});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind(kArbora + ": no display to open the workbench's windows on.\n", 0), 0u)
+      << r.err;
+  EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
 }
 
 TEST_F(ProgramTest, WrongArgumentsGiveTheUsage) {
@@ -119,10 +127,6 @@ TEST_F(ProgramTest, TheExampleCorpusIsWhatItsGeneratorMakes) {
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(r.out == slurp(ARBORA_EXAMPLES_DIR "/travel.corpus"))
       << "examples/travel.corpus differs from the output of make-travel-corpus";
-
-  r = run(kArbora, {ARBORA_EXAMPLES_DIR "/travel.corpus"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find(": 240 trees, "), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,0 +1,417 @@
+// The workbench's windows, driven as an annotator drives them (offscreen):
+// the main frame on the example corpus, tree windows stepping independently,
+// checking, saving, tree sizes, fonts, drawing and quitting. Notices are
+// answered by a scripted runner.
+#include "qt/views.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/button.h"
+#include "core/misc.h"
+#include "core/readtrees.h"
+#include "core/showtrees.h"
+#include "core/state.h"
+#include "core/store.h"
+
+namespace arbora {
+
+namespace fs = std::filesystem;
+
+// Answers notices from a queue of button texts (the first button when the
+// queue is empty) and records them.
+class ScriptedNotices : public NoticeRunner {
+ public:
+  struct Shown {
+    std::string text;
+    std::vector<std::string> buttons;
+    bool beep;
+    QWidget* parent;
+    bool at_point;
+  };
+  std::deque<std::string> answers;
+  std::vector<Shown> shown;
+
+  int run(QWidget* parent, const Notice& notice, const QPoint* at) override {
+    shown.push_back({notice.text, notice.buttons, notice.beep, parent, at != nullptr});
+    std::string answer = answers.empty() ? notice.buttons.front() : answers.front();
+    if (!answers.empty()) answers.pop_front();
+    for (std::size_t i = 0; i < notice.buttons.size(); ++i)
+      if (notice.buttons[i] == answer) return static_cast<int>(i);
+    qWarning("scripted answer %s is no button of \"%s\"", answer.c_str(), notice.text.c_str());
+    return 0;
+  }
+};
+
+namespace {
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Deletes what deleteLater() and WA_DeleteOnClose left pending.
+void flush_deletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int count_tag(const Node* node, const char* tag) {
+  int n = 0;
+  for (; node; node = node->next_sister)
+    n += (node->syn_tag == tag) + count_tag(node->first_dtr, tag);
+  return n;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::string corpus_;
+  ScriptedNotices notices_;
+  QPointer<MainFrame> main_;
+
+  // Reads `text` (or the example corpus) as the workbench's corpus and opens
+  // the main frame on it.
+  void open(const std::string* text = nullptr) {
+    corpus_ = (fs::path(dir_.path().toStdString()) / "travel.corpus").string();
+    if (text)
+      std::ofstream(corpus_, std::ios::binary) << *text;
+    else
+      fs::copy_file(ARBORA_EXAMPLES_DIR "/travel.corpus", corpus_,
+                    fs::copy_options::overwrite_existing);
+    fs::remove(backup_name(corpus_));
+    readcorpus(corpus_.c_str());
+    state.CORPUS = corpus_;
+    main_ = new MainFrame(notices_);
+    main_->show();
+  }
+
+  TreeFrame* edit() {
+    QTest::mouseClick(main_->edit_button, Qt::LeftButton);
+    std::vector<TreeFrame*> frames = main_->tree_frames();
+    return frames.empty() ? nullptr : frames.back();
+  }
+
+ private slots:
+  void init() {
+    reset_state();
+    notices_ = ScriptedNotices();
+  }
+
+  void cleanup() {
+    delete main_.data();
+    flush_deletes();
+    reset_state();
+  }
+
+  void mainFrameOnTheExampleCorpus() {
+    open();
+    QCOMPARE(state.amount, 240);
+    QCOMPARE(main_->windowTitle(), QString("ARBORA"));
+    QCOMPARE(main_->quit_button->text(), QString("Quit"));
+    QCOMPARE(main_->edit_button->text(), QString::fromStdString(edit_label(corpus_)));
+    QVERIFY(main_->edit_button->text().endsWith("..."));  // the temporary path is long
+    QVERIFY(!main_->query_field->isEnabled());
+    QVERIFY(main_->tree_frames().empty());
+    // Output from the core lands in the output window.
+    screen().append_output("hello\n");
+    QCOMPARE(main_->output->toPlainText(), QString("hello\n"));
+  }
+
+  void editTwiceGivesIndependentWindows() {
+    open();
+    TreeFrame* one = edit();
+    TreeFrame* two = edit();
+    QVERIFY(one && two && one != two);
+    QCOMPARE(one->windowTitle(), QString::fromStdString(corpus_));
+    QVERIFY(!one->previous_button->isEnabled());
+    QVERIFY(one->next_button->isEnabled());
+
+    QTest::mouseClick(one->next_button, Qt::LeftButton);
+    QTest::mouseClick(one->next_button, Qt::LeftButton);
+    QCOMPARE(one->window().current, 2);
+    QCOMPARE(two->window().current, 0);
+    QVERIFY(one->previous_button->isEnabled());
+    QCOMPARE(one->tree_slider->value(), 3);
+    QCOMPARE(two->tree_slider->value(), 1);
+
+    // The slider of the second window jumps to the last tree.
+    two->tree_slider->slider()->setValue(240);
+    QCOMPARE(two->window().current, 239);
+    QVERIFY(!two->next_button->isEnabled());
+    QVERIFY(two->previous_button->isEnabled());
+    QCOMPARE(one->window().current, 2);
+    QTest::mouseClick(two->previous_button, Qt::LeftButton);
+    QCOMPARE(two->window().current, 238);
+    QVERIFY(two->next_button->isEnabled());
+
+    QTest::mouseClick(one->previous_button, Qt::LeftButton);
+    QCOMPARE(one->window().current, 1);
+    // Keys: "+" and Page Up step forward, "-" and Page Down back.
+    QTest::keyClick(one->canvas, Qt::Key_Plus);
+    QTest::keyClick(one->canvas, Qt::Key_PageUp);
+    QCOMPARE(one->window().current, 3);
+    QTest::keyClick(one->canvas, Qt::Key_Minus);
+    QTest::keyClick(one->canvas, Qt::Key_PageDown);
+    QCOMPARE(one->window().current, 1);
+    QCOMPARE(two->window().current, 238);
+
+    // Each window lays out its own tree when drawn.
+    QImage a = one->canvas->grab().toImage();
+    QCOMPARE(layout_owner(), &one->window());
+    QImage b = two->canvas->grab().toImage();
+    QCOMPARE(layout_owner(), &two->window());
+    QVERIFY(a != b);
+
+    // Closing one leaves the other working.
+    QTest::mouseClick(one->close_button, Qt::LeftButton);
+    flush_deletes();
+    QCOMPARE(main_->tree_frames().size(), std::size_t(1));
+    QTest::mouseClick(two->previous_button, Qt::LeftButton);
+    QCOMPARE(two->window().current, 237);
+  }
+
+  void scrollbarsGoBackWhenSteppingAndArrowsScroll() {
+    open();
+    TreeFrame* f = edit();
+    set_sizes(&f->window(), {200, 200, 16, 2});  // a tree much larger than the window
+    QCoreApplication::processEvents();
+    QScrollBar* h = f->scroll->horizontalScrollBar();
+    QVERIFY(h->maximum() > 16);
+    QTest::keyClick(f->canvas, Qt::Key_Right);
+    QCOMPARE(h->value(), 16);
+    QTest::keyClick(f->canvas, Qt::Key_Left);
+    QTest::keyClick(f->canvas, Qt::Key_Left);
+    QCOMPARE(h->value(), 0);
+    QTest::keyClick(f->canvas, Qt::Key_Right);
+    QTest::keyClick(f->canvas, Qt::Key_Down);
+    QTest::mouseClick(f->next_button, Qt::LeftButton);
+    QCOMPARE(h->value(), 0);
+    QCOMPARE(f->scroll->verticalScrollBar()->value(), 0);
+  }
+
+  void aCorpusOfOneTreeHasASmallerPanel() {
+    const std::string text = "((S|s N/word))\n";
+    open(&text);
+    TreeFrame* f = edit();
+    QVERIFY(f->close_button && f->save_button && f->save_as_button && f->propose_button);
+    QVERIFY(f->check_box);
+    QVERIFY(!f->next_button && !f->previous_button && !f->search_button && !f->batch_button);
+    QVERIFY(!f->tree_slider);
+    QTest::keyClick(f->canvas, Qt::Key_Plus);  // no "Next": nothing happens
+    QCOMPARE(f->window().current, 0);
+  }
+
+  void anEmptyCorpusGetsANoticeInsteadOfAWindow() {
+    const std::string text = "% nothing here\n";
+    open(&text);
+    QCOMPARE(state.amount, 0);
+    QVERIFY(edit() == nullptr);
+    QCOMPARE(notices_.shown.size(), std::size_t(1));
+    QCOMPARE(notices_.shown[0].text, std::string("There are no trees in this corpus to edit."));
+  }
+
+  void checkingMovesTheStatistics() {
+    open();
+    TreeFrame* f = edit();
+    int index = 0;
+    while (state.forest[index].checked) ++index;
+    f->tree_slider->slider()->setValue(index + 1);
+    QVERIFY(!f->check_box->isChecked());
+    Node* root = state.forest[index].root;
+    LabelEntry* entry = search(root->syn_tag, NONTERM, true);
+    const int before = entry->checked_count;
+    const int k = count_tag(root, root->syn_tag);
+    const int modified = state.MODIFIED;
+
+    QTest::mouseClick(f->check_box, Qt::LeftButton);
+    QVERIFY(state.forest[index].checked);
+    QCOMPARE(entry->checked_count, before + k);
+    QVERIFY(state.TREE_CHECKED);
+    QCOMPARE(state.MODIFIED, modified);
+    QVERIFY(check_tables().empty());
+
+    // Another window on the same tree shows the box checked once drawn.
+    TreeFrame* g = edit();
+    g->tree_slider->slider()->setValue(index + 1);
+    QVERIFY(g->check_box->isChecked());
+
+    QTest::mouseClick(f->check_box, Qt::LeftButton);
+    QCOMPARE(entry->checked_count, before);
+    QVERIFY(check_tables().empty());
+  }
+
+  void saveWritesABackupAndReadsBack() {
+    open();
+    TreeFrame* f = edit();
+    const std::string original = slurp(corpus_);
+    new_label(state.forest[0].root, "edited(tag)", &f->window());
+    QCOMPARE(state.MODIFIED, 1);
+
+    QTest::mouseClick(f->save_button, Qt::LeftButton);
+    QVERIFY(notices_.shown.empty());
+    QCOMPARE(f->foot(), QString::fromStdString(corpus_ + " saved"));
+    QCOMPARE(state.MODIFIED, 0);
+    QVERIFY(slurp(backup_name(corpus_)) == original);
+
+    reset_state();
+    readcorpus(corpus_.c_str());
+    QCOMPARE(state.amount, 240);
+    QCOMPARE(std::string(state.forest[0].root->sem_tag), std::string("edited(tag)"));
+  }
+
+  void saveRefusesAFileThatIsNewerOnDisk() {
+    open();
+    TreeFrame* f = edit();
+    const std::string original = slurp(corpus_);
+    struct timespec times[2] = {{0, UTIME_OMIT}, state.CORPUS_MOD_TIME};
+    times[1].tv_sec += 60;
+    QCOMPARE(utimensat(AT_FDCWD, corpus_.c_str(), times, 0), 0);
+    new_label(state.forest[0].root, "edited", &f->window());
+
+    QTest::mouseClick(f->save_button, Qt::LeftButton);
+    QCOMPARE(notices_.shown.size(), std::size_t(1));
+    QCOMPARE(notices_.shown[0].text, "Refuse to save to " + corpus_ + ":\nFile on disk is newer.");
+    QVERIFY(notices_.shown[0].beep);
+    QCOMPARE(notices_.shown[0].parent, static_cast<QWidget*>(f));
+    QVERIFY(slurp(corpus_) == original);
+    QVERIFY(!fs::exists(backup_name(corpus_)));
+    QCOMPARE(state.MODIFIED, 1);
+  }
+
+  void saveAsOpensTheFileRequestor() {
+    open();
+    TreeFrame* f = edit();
+    QVERIFY(!f->file_requestor->isVisible());
+    QTest::mouseClick(f->save_as_button, Qt::LeftButton);
+    QVERIFY(f->file_requestor->isVisible());
+    QCOMPARE(f->file_requestor->windowTitle(), QString("Save corpus as"));
+    QCOMPARE(f->write_in->count(), 4);
+    QCOMPARE(f->write_in->itemText(0), QString("VERU-format"));
+    QCOMPARE(f->write_in->itemText(3), QString("Info-format"));
+  }
+
+  void quitAsksOnlyWithUnsavedEdits() {
+    open();
+    edit();
+    QSignalSpy ended(main_.data(), &MainFrame::workbench_ended);
+    new_label(state.forest[0].root, "edited", nullptr);
+
+    notices_.answers = {"No, cancel that"};
+    QTest::mouseClick(main_->quit_button, Qt::LeftButton);
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(notices_.shown.size(), std::size_t(1));
+    QCOMPARE(notices_.shown[0].text,
+             std::string("There are unsaved edits,\nare you sure you want to quit?"));
+    QCOMPARE(notices_.shown[0].buttons, (std::vector<std::string>{"No, cancel that", "Yes"}));
+    flush_deletes();
+    QVERIFY(main_);
+
+    notices_.answers = {"Yes"};
+    QTest::mouseClick(main_->quit_button, Qt::LeftButton);
+    QCOMPARE(ended.count(), 1);
+    flush_deletes();
+    QVERIFY(!main_);  // the main frame and its tree windows are gone
+    QCOMPARE(layout_owner(), nullptr);
+  }
+
+  void quitWithoutEditsAsksNothing() {
+    open();
+    TreeFrame* f = edit();
+    QTest::mouseClick(f->check_box, Qt::LeftButton);  // checking is no edit
+    QSignalSpy ended(main_.data(), &MainFrame::workbench_ended);
+    QTest::mouseClick(main_->quit_button, Qt::LeftButton);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(notices_.shown.empty());
+  }
+
+  void treeSizeControlsApplyToTheCurrentScale() {
+    open();
+    TreeFrame* f = edit();
+    f->controls();
+    QVERIFY(f->size_controller->isVisible());
+    QCOMPARE(f->size_controller->windowTitle(), QString("Tree Size Controls"));
+    const int height = state.forest[0].height;
+
+    f->size_sliders[0]->setValue(100);  // free gap: vertical distance 133
+    QTest::mouseClick(f->apply_button, Qt::LeftButton);
+    QCOMPARE(f->window().vertical_distance, 133);
+    QVERIFY(state.forest[0].height > height);
+
+    QTest::mouseClick(f->reset_button, Qt::LeftButton);
+    QCOMPARE(f->size_sliders[0]->value(), 38);
+    QCOMPARE(f->size_sliders[1]->value(), 74);
+    QCOMPARE(f->size_sliders[2]->value(), 16);
+    QCOMPARE(f->size_sliders[3]->value(), 2);
+    QCOMPARE(f->window().vertical_distance, 133);  // nothing stored before "Apply"
+
+    f->sizes(SCALE_SMALL);
+    QCOMPARE(f->window().vertical_distance, 48);
+    f->sizes(SCALE_DEFAULT);
+    QCOMPARE(f->window().vertical_distance, 133);
+  }
+
+  void fontNamesMapOntoInstalledFamilies() {
+    QFont fallback("DejaVu Sans Mono");
+    QFont font;
+    QVERIFY(find_font("lucidasans-bold", SCALE_DEFAULT, fallback, font));
+    QVERIFY(font.bold());
+    QCOMPARE(font.pixelSize(), 14);
+    QVERIFY(find_font("times-italic", SCALE_LARGE, fallback, font));
+    QVERIFY(font.italic());
+    QCOMPARE(font.pixelSize(), 19);
+    QVERIFY(QFontInfo(font).family().startsWith("Liberation Serif"));
+    QVERIFY(find_font("courier-normal", SCALE_SMALL, fallback, font));
+    QVERIFY(QFontInfo(font).family().startsWith("Liberation Mono"));
+    QVERIFY(!find_font("helvetica-oblique", SCALE_DEFAULT, fallback, font));
+    QCOMPARE(font, fallback);
+  }
+
+  void theCanvasDrawsDarkLabelsOnLightGround() {
+    const std::string text = "((S|s (NP DET/the N/man) VP/walks))\n";
+    open(&text);
+    TreeFrame* f = edit();
+    Node* root = state.forest[0].root;
+    root->selected = true;
+    QImage image = f->canvas->grab().toImage();
+    const TreeWindow& w = f->window();
+    const int h = w.font->string_height("H");
+    auto darkest = [&](int x0, int y0, int width, int height) {
+      int least = 255;
+      for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) least = std::min(least, qGray(image.pixel(x, y)));
+      return least;
+    };
+    Node* det = root->first_dtr->first_dtr;
+    const int y = get_node_y(det, &w);
+    // Dark text where the layout put the word "the", light ground around it.
+    QVERIFY(darkest(det->lex_x, y + w.vertical_distance - h, w.font->string_width("the"), h) < 100);
+    QVERIFY(qGray(image.pixel(2, 2)) > 200);
+    // The selected root stands on a dark rectangle.
+    QVERIFY(qGray(image.pixel(root->syn_x - 2, TOP_BASELINE - h + 1)) < 100);
+  }
+};
+
+}  // namespace arbora
+
+QTEST_MAIN(arbora::WindowTest)
+#include "views_test.moc"

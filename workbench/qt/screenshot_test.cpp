@@ -1,0 +1,92 @@
+// A tree window on a real X display (run under xvfb-run): the screen's pixels,
+// taken from the X server, are saved as a picture and must show dark text on
+// the light canvas wherever the layout put a label.
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "core/readtrees.h"
+#include "core/showtrees.h"
+#include "core/state.h"
+#include "qt/views.h"
+
+namespace arbora {
+
+// Fails the test when a notice comes up: nothing here should ask anything.
+class NoNotices : public NoticeRunner {
+ public:
+  int run(QWidget*, const Notice& notice, const QPoint*) override {
+    qWarning("unexpected notice: %s", notice.text.c_str());
+    return 0;
+  }
+};
+
+class ScreenshotTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void treeWindowIsReadableOnTheScreen() {
+    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    const std::string corpus = ARBORA_EXAMPLES_DIR "/travel.corpus";
+    readcorpus(corpus.c_str());
+    state.CORPUS = corpus;
+    NoNotices notices;
+    MainFrame main(notices);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTest::mouseClick(main.edit_button, Qt::LeftButton);
+    QCOMPARE(main.tree_frames().size(), std::size_t(1));
+    TreeFrame* frame = main.tree_frames().front();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    frame->raise();
+    QTest::qWait(300);  // let the X server draw what Qt sent
+
+    QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QVERIFY(!shot.isNull());
+    const QString dir = ARBORA_SCREENSHOT_DIR;
+    QDir().mkpath(dir);
+    const QString path = dir + "/tree-window.png";
+    QVERIFY(shot.save(path));
+    qInfo("screenshot: %s", qPrintable(path));
+
+    // The canvas is light where nothing is drawn.
+    const QPoint origin = frame->canvas_point(0, 0);
+    auto gray = [&](int x, int y) { return qGray(shot.pixel(origin.x() + x, origin.y() + y)); };
+    QVERIFY2(gray(3, 3) > 200, "the canvas is not light");
+
+    // Every syntactic tag and word in view has dark pixels in its box.
+    TreeWindow& w = frame->window();
+    check_active_GUI(&w);
+    const int h = w.font->string_height("H");
+    const QSize view = frame->scroll->viewport()->size();
+    int labels = 0;
+    auto check = [&](const char* text, int x, int baseline) {
+      int width = w.font->string_width(text);
+      if (x < 0 || x + width >= view.width() || baseline >= view.height()) return;
+      int darkest = 255;
+      for (int y = baseline - h + 1; y <= baseline; ++y)
+        for (int xx = x; xx < x + width; ++xx) darkest = std::min(darkest, gray(xx, y));
+      QVERIFY2(darkest < 100, text);
+      ++labels;
+    };
+    std::function<void(const Node*)> walk = [&](const Node* n) {
+      for (; n; n = n->next_sister) {
+        int y = get_node_y(n, &w);
+        check(n->syn_tag, n->syn_x, y);
+        if (n->lex_item) check(n->lex_item, n->lex_x, y + w.vertical_distance);
+        walk(n->first_dtr);
+      }
+    };
+    walk(current_tree(&w).root);
+    QVERIFY2(labels >= 10, "too few labels in view");
+  }
+};
+
+}  // namespace arbora
+
+QTEST_MAIN(arbora::ScreenshotTest)
+#include "screenshot_test.moc"

@@ -209,6 +209,28 @@ class WindowTest : public QObject {
     QCOMPARE(f->scroll->verticalScrollBar()->value(), 0);
   }
 
+  void promptAtNodeScrollsTheNodeIntoView() {
+    open();
+    TreeFrame* f = edit();
+    set_sizes(&f->window(), {200, 200, 16, 2});
+    QCoreApplication::processEvents();
+    Node* n = state.forest[0].root;  // the rightmost leaf
+    while (n->first_dtr)
+      for (n = n->first_dtr; n->next_sister;) n = n->next_sister;
+    const int x = n->x;
+    forget_layout_owner(&f->window());  // as if another window had been laid out since
+    prompt_at_node(n, "here", &f->window(), true);
+    QCOMPARE(n->x, x);
+    QCOMPARE(notices_.shown.size(), std::size_t(1));
+    QCOMPARE(notices_.shown[0].text, std::string("here"));
+    QCOMPARE(notices_.shown[0].buttons, std::vector<std::string>{"Ok"});
+    QVERIFY(!notices_.shown[0].beep);
+    QVERIFY(notices_.shown[0].at_point);
+    QScrollBar* h = f->scroll->horizontalScrollBar();
+    QVERIFY(h->value() > 0);
+    QVERIFY(h->value() < x && x < h->value() + f->scroll->viewport()->width());
+  }
+
   void aCorpusOfOneTreeHasASmallerPanel() {
     const std::string text = "((S|s N/word))\n";
     open(&text);

@@ -48,22 +48,45 @@ int main(int argc, char** argv) {
   const int scroll_range = std::max(1, size.width - view.width);
 
   using clock = std::chrono::steady_clock;
-  double best = 1e300, total = 0;
+  double best = 1e300, total = 0, layout = 0;
   for (int i = 0; i < repeats; ++i) {
+    auto t0 = clock::now();
+    tree_layout(&window, tree);
+    auto t1 = clock::now();
+    const int scrolled = static_cast<int>((static_cast<long>(i) * 997) % scroll_range);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), Qt::white);
+    painter.translate(-scrolled, 0);
+    painter.setFont(font);
+    QRect visible(scrolled, 0, view.width, view.height);
+    QtPainter drawer(painter, metrics, visible, Qt::black, Qt::white, window.line_thickness);
+    repaint(tree.root, h, TOP_BASELINE, &window, drawer);
+    painter.end();
+    auto t2 = clock::now();
+    double ms = std::chrono::duration<double, std::milli>(t2 - t0).count();
+    layout += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    best = std::min(best, ms);
+    total += ms;
+  }
+  std::printf("layout alone: %.2f ms mean\n", layout / repeats);
+
+  // For comparison: every string and line of the tree handed to Qt, which
+  // clips them to the image itself.
+  double unculled = 0;
+  const int few = std::max(1, repeats / 10);
+  for (int i = 0; i < few; ++i) {
     auto t0 = clock::now();
     tree_layout(&window, tree);
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::white);
-    painter.setClipRect(image.rect());
-    painter.translate(-static_cast<int>((static_cast<long>(i) * 997) % scroll_range), 0);
     painter.setFont(font);
-    QtPainter drawer(painter, Qt::black, Qt::white, window.line_thickness);
+    QtPainter drawer(painter, metrics, QRect(0, 0, size.width, size.height), Qt::black, Qt::white,
+                     window.line_thickness);
     repaint(tree.root, h, TOP_BASELINE, &window, drawer);
     painter.end();
-    double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
-    best = std::min(best, ms);
-    total += ms;
+    unculled += std::chrono::duration<double, std::milli>(clock::now() - t0).count();
   }
+  std::printf("with every label drawn and clipped by Qt: %.2f ms mean\n", unculled / few);
   std::printf(
       "repaint (layout + paint) of a %ld-node tree: %.2f ms mean, %.2f ms best over %d "
       "(target < 16 ms) %s\n",

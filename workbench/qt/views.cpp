@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "core/button.h"
@@ -149,18 +151,33 @@ int QtFont::string_height(std::string_view) const {
 
 // ---- Painting ---------------------------------------------------------------
 
-QtPainter::QtPainter(QPainter& painter, const QColor& foreground, const QColor& background,
-                     int line_thickness)
-    : painter_(painter), foreground_(foreground), background_(background) {
+QtPainter::QtPainter(QPainter& painter, const QtFont& font, const QRect& visible,
+                     const QColor& foreground, const QColor& background, int line_thickness)
+    : painter_(painter),
+      font_(font),
+      visible_(visible),
+      foreground_(foreground),
+      background_(background) {
+  QFontMetrics metrics(font.font());
+  ascent_ = metrics.ascent();
+  descent_ = metrics.descent();
   line_pen_ = QPen(foreground, line_thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  // A generous margin keeps italic overhangs and thick lines whole.
+  visible_.adjust(-8 - line_thickness, -8 - line_thickness, 8 + line_thickness, 8 + line_thickness);
 }
 
 void QtPainter::draw_string(int x, int y, std::string_view s, bool inverse) {
+  if (y + descent_ < visible_.top() || y - ascent_ > visible_.bottom() || x > visible_.right() ||
+      x + font_.string_width(s) < visible_.left())
+    return;
   painter_.setPen(inverse ? background_ : foreground_);
   painter_.drawText(x, y, QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
 }
 
 void QtPainter::draw_line(int x1, int y1, int x2, int y2) {
+  if (std::max(x1, x2) < visible_.left() || std::min(x1, x2) > visible_.right() ||
+      std::max(y1, y2) < visible_.top() || std::min(y1, y2) > visible_.bottom())
+    return;
   painter_.setPen(line_pen_);
   painter_.drawLine(x1, y1, x2, y2);
 }
@@ -309,9 +326,9 @@ TreeCanvas::TreeCanvas(TreeFrame& frame) : QWidget(), frame_(frame) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TreeCanvas::paintEvent(QPaintEvent*) {
+void TreeCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  frame_.draw(painter);
+  frame_.draw(painter, event->rect());
 }
 
 // ---- Tree frame -------------------------------------------------------------
@@ -690,15 +707,16 @@ void TreeFrame::tree_GUI_repaint() {
   canvas->update();
 }
 
-void TreeFrame::draw(QPainter& painter) {
-  painter.fillRect(canvas->rect(), main_.background());
+void TreeFrame::draw(QPainter& painter, const QRect& visible) {
+  painter.fillRect(visible, main_.background());
   if (state.amount == 0) return;
   CorpusTree& tree = current_tree(&window_);
   // Positions in the nodes belong to the window laid out last.
   if (layout_owner() != &window_) tree_layout(&window_, tree);
   state.TREE_CHECKED = tree.checked;
   painter.setFont(font_.font());
-  QtPainter drawer(painter, main_.foreground(), main_.background(), window_.line_thickness);
+  QtPainter drawer(painter, font_, visible, main_.foreground(), main_.background(),
+                   window_.line_thickness);
   arbora::repaint(tree.root, font_.string_height("H"), TOP_BASELINE, &window_, drawer);
 }
 

@@ -92,17 +92,22 @@ class QtFont : public TreeFont {
 };
 
 // Draws the core's tree drawing with a QPainter in the normal colours
-// (foreground on background) or the inverse ones.
+// (foreground on background) or the inverse ones. Strings and lines wholly
+// outside `visible` (drawing coordinates) are left out: a large tree's canvas
+// is repainted a window at a time.
 class QtPainter : public TreePainter {
  public:
-  QtPainter(QPainter& painter, const QColor& foreground, const QColor& background,
-            int line_thickness);
+  QtPainter(QPainter& painter, const QtFont& font, const QRect& visible, const QColor& foreground,
+            const QColor& background, int line_thickness);
   void draw_string(int x, int y, std::string_view s, bool inverse) override;
   void draw_line(int x1, int y1, int x2, int y2) override;
   void fill_rect(int x, int y, int width, int height) override;
 
  private:
   QPainter& painter_;
+  const QtFont& font_;
+  QRect visible_;
+  int ascent_, descent_;
   QColor foreground_, background_;
   QPen line_pen_;
 };
@@ -182,8 +187,9 @@ class TreeFrame : public QMainWindow {
   void tree_GUI_repaint();
   // Panel and scrollbars in line with the current tree, then a repaint.
   void show_tree();
-  // Draws the laid-out tree (the canvas's paint handler).
-  void draw(QPainter& painter);
+  // Draws the laid-out tree (the canvas's paint handler) where it meets
+  // `visible`.
+  void draw(QPainter& painter, const QRect& visible);
   // Scrolls so that the canvas point is in view and repaints.
   void make_visible(int x, int y);
   void set_foot(const QString& text);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -390,6 +391,58 @@ class WindowTest : public QObject {
     QCOMPARE(f->window().vertical_distance, 48);
     f->sizes(SCALE_DEFAULT);
     QCOMPARE(f->window().vertical_distance, 133);
+  }
+
+  void thePreferencesMenuSetsFontAndPunctuation() {
+    const std::string text = "((S (NP DET/the N/man) VP/walks .))\n";
+    open(&text);
+    TreeFrame* f = edit();
+    QTest::mouseClick(f->canvas, Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(f->preferences_menu->isVisible());
+    f->preferences_menu->hide();
+
+    // Finds an entry of a menu by its path of texts.
+    auto entry = [](QMenu* menu, std::initializer_list<const char*> path) -> QAction* {
+      QAction* found = nullptr;
+      for (const char* text : path) {
+        found = nullptr;
+        for (QAction* a : menu->actions())
+          if (a->text() == text) found = a;
+        if (!found) return nullptr;
+        if (found->menu()) menu = found->menu();
+      }
+      return found;
+    };
+    QAction* large = entry(f->preferences_menu, {"font-size", "large"});
+    QVERIFY(large);
+    large->trigger();
+    QCOMPARE(f->window().font_scale, int(SCALE_LARGE));
+    QCOMPARE(f->window().vertical_distance, 88);
+    QCOMPARE(f->window().label_gap, 2);
+    QCOMPARE(f->window().font->string_height("H"), QFontMetrics([] {
+                                                     QFont font("DejaVu Sans");
+                                                     font.setPixelSize(19);
+                                                     font.setBold(true);
+                                                     return font;
+                                                   }())
+                                                       .height());
+    entry(f->preferences_menu, {"font-style", "courier-normal"})->trigger();
+    QCOMPARE(f->window().font_name, std::string("courier-normal"));
+
+    Node* stop = state.forest[0].root->first_dtr->next_sister->next_sister;
+    QCOMPARE(std::string(stop->syn_tag), std::string("."));
+    const int hidden_width = state.forest[0].width;
+    entry(f->preferences_menu, {"punctuation", "show it"})->trigger();
+    QVERIFY(f->window().punctuation_shown);
+    QVERIFY(state.forest[0].width > hidden_width);
+    entry(f->preferences_menu, {"punctuation", "don't show it"})->trigger();
+    QCOMPARE(state.forest[0].width, hidden_width);
+
+    // The node menus are built, their commands come later.
+    QVERIFY(entry(f->tag_menu, {"undo", "undo all edits", "on this tree"}));
+    QVERIFY(entry(f->subtree_menu, {"Export to LaTeX"}));
+    entry(f->tag_menu, {"select"})->trigger();
+    QCOMPARE(notices_.shown.back().text, std::string("\"select\" is not available yet."));
   }
 
   void fontNamesMapOntoInstalledFamilies() {

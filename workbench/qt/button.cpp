@@ -3,6 +3,7 @@
 #include "core/button.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,9 +15,17 @@
 namespace arbora {
 
 void MainFrame::qt() {
-  if (!arbora::qt()) return;
+  close();
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  if (!arbora::qt()) {
+    event->ignore();
+    return;
+  }
   // Once the Prolog link runs, "halt.\n" goes to the interpreter here.
   output->clear();
+  event->accept();
   emit workbench_ended();
   deleteLater();
 }

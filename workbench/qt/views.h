@@ -348,6 +348,10 @@ class MainFrame : public QMainWindow {
   // for a corpus without trees, which gets a notice instead).
   TreeFrame* clone();
 
+ protected:
+  // Closing the main window from the window manager is "Quit", with its guard.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   NoticeRunner& notices_;
   QtScreen screen_;

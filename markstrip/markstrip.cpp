@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,14 @@ bool ends_command(int c) {
       return false;
   }
 }
+
+// Characters that the filter copies unchanged when they stand outside a command.
+constexpr std::array<bool, 256> kCopied = [] {
+  std::array<bool, 256> copied{};
+  copied.fill(true);
+  for (unsigned char c : std::string_view("\\$%{}_^&#")) copied[c] = false;
+  return copied;
+}();
 
 // Characters that end the file name of an include.
 bool ends_include_name(int c) {
@@ -171,6 +180,16 @@ void Sink::drain() {
   len_ = 0;
 }
 
+void Sink::write(std::string_view text) {
+  while (!text.empty()) {
+    if (len_ == buffer_.size()) drain();
+    std::size_t n = std::min(text.size(), buffer_.size() - len_);
+    std::memcpy(buffer_.data() + len_, text.data(), n);
+    len_ += n;
+    text.remove_prefix(n);
+  }
+}
+
 void Sink::flush() {
   if (len_ > 0) drain();
 }
@@ -192,7 +211,17 @@ void Run::message(std::string_view text) {
 }
 
 void Run::markstrip(Source& stream, bool ignore_includes) {
-  for (int c = stream.get(); c != Source::kEnd; c = stream.get()) {
+  for (;;) {
+    // Runs of characters that are copied unchanged go over in one piece.
+    std::string_view ahead = stream.buffered();
+    std::size_t plain = 0;
+    while (plain < ahead.size() && kCopied[static_cast<unsigned char>(ahead[plain])]) ++plain;
+    if (plain > 0) {
+      out_.write(ahead.substr(0, plain));
+      stream.skip(plain);
+    }
+    int c = stream.get();
+    if (c == Source::kEnd) break;
     switch (c) {
       case '\\':
         out_.put(' ');

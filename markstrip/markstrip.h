@@ -65,6 +65,10 @@ class Source {
   }
   // Puts back the character that the last `get` returned (not kEnd).
   void unget() { --pos_; }
+  // The characters read from the input but not yet taken by `get` (may be empty);
+  // `skip` takes the first n of them.
+  std::string_view buffered() const { return {data_ + pos_, end_ - pos_}; }
+  void skip(std::size_t n) { pos_ += n; }
 
   const std::string& name() const { return name_; }
   bool failed() const { return error_ != 0; }
@@ -110,6 +114,7 @@ class Sink {
     if (len_ == buffer_.size()) drain();
     buffer_[len_++] = c;
   }
+  void write(std::string_view text);
   void flush();
 
  private:

@@ -110,6 +110,20 @@ TEST_F(MarkstripInclude, FollowsNameAsWrittenThenWithTex) {
   EXPECT_EQ(messages_, "");
 }
 
+TEST_F(MarkstripInclude, FileReadInPiecesGivesTheSameText) {
+  // Long enough for several reads, with a command, formula and comment across every
+  // few thousand bytes, so that some straddle the edges of the read buffer.
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) {
+    text += "w" + std::to_string(i) + " \\cmd{a}b $x$ $$y$$ c\\$ 5\\% d % e\n";
+    text += std::string(i % 97, 'p') + "\n";
+  }
+  write("big.tex", text);
+  const std::string wanted = strip_text(text);
+  EXPECT_EQ(strip("\\input{" + path("big") + "}"), " " + wanted + " ");
+  EXPECT_EQ(messages_, "");
+}
+
 TEST_F(MarkstripInclude, DirectoryFallsBackToTexFile) {
   fs::create_directories(path("figures"));
   write("figures.tex", "captions");

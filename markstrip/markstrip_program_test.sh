@@ -87,6 +87,13 @@ else
   echo "FAILED: --help (status $status)"
 fi
 
+# Reading this file fails at once with an input/output error on Linux.
+if [ -r /proc/self/mem ]; then
+  check "a read error is reported" 0 "one $nl" \
+    "markstrip: error reading /proc/self/mem: Input/output error$nl" \
+    -- "$prog" /proc/self/mem one.tex
+fi
+
 if [ -w /dev/full ]; then
   printf 'text\n' >in.txt
   check "an output that cannot be written fails" 1 "" \

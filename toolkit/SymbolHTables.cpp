@@ -40,44 +40,49 @@ constexpr std::array<bool, 256> MakeAccepted() {
 }
 constexpr std::array<bool, 256> kAccepted = MakeAccepted();
 
-uint32_t CheckOf(std::string_view key) {
-  uint32_t check = 2166136261u;
-  for (unsigned char c : key) check = (check ^ c) * 16777619u;
-  return check;
-}
-
-Symbol* MakeSymbol(const char* name, int number, uint32_t check) {
+Symbol* MakeSymbol(const char* name, int number) {
   Symbol* symbol = static_cast<Symbol*>(AllocElem(sizeof(Symbol)));
   symbol->name = NewStringOf(name ? name : "");
   symbol->number = number;
   symbol->created = 1;
   std::size_t length = std::strlen(symbol->name);
   symbol->kind = (length > 0 && symbol->name[length - 1] == '_') ? 2 : 1;
-  symbol->check = check;
   return symbol;
 }
 
 struct KeyHash {
-  uint32_t bucket;
-  uint32_t check;
+  uint32_t bucket;  // the weighted-sum bucket
+  uint64_t hash;    // the index hash
 };
 
-// Checks every byte of the name and hashes its key: the weighted-sum bucket and an
-// FNV-1a check value, both over the key.
-KeyHash HashKey(std::string_view name, std::string_view key) {
-  for (unsigned char c : name) {
-    if (!kAccepted[c]) {
-      Fatal(stderr, "1Err: %.*s contains strange charachter %c (%d)\n",
-            static_cast<int>(name.size()), name.data(), c, static_cast<signed char>(c));
-    }
-  }
+[[noreturn]] void RefusedCharacter(std::string_view name, unsigned char c) {
+  Fatal(stderr, "1Err: %.*s contains strange charachter %c (%d)\n", static_cast<int>(name.size()),
+        name.data(), c, static_cast<signed char>(c));
+}
+
+// Both hashes of a key in one pass: the bucket sums position (from 1) times the signed
+// byte in 32-bit arithmetic; the index hash is FNV-1a with a final mix.
+KeyHash HashOf(std::string_view key) {
   uint32_t sum = 0;
   uint32_t position = 0;
+  uint64_t hash = 14695981039346656037ull;
   for (unsigned char c : key) {
     ++position;
     sum += position * static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+    hash = (hash ^ c) * 1099511628211ull;
   }
-  return KeyHash{sum % SYMTAB_SIZE, CheckOf(key)};
+  hash ^= hash >> 33;
+  hash *= 0xff51afd7ed558ccdull;
+  hash ^= hash >> 33;
+  return KeyHash{sum % SYMTAB_SIZE, hash};
+}
+
+// Checks every byte of the name, then hashes its key.
+KeyHash CheckAndHash(std::string_view name, std::string_view key) {
+  for (unsigned char c : name) {
+    if (!kAccepted[c]) RefusedCharacter(name, c);
+  }
+  return HashOf(key);
 }
 
 // The key of a name, built only when the name holds "--".
@@ -92,29 +97,59 @@ struct Key {
   }
 };
 
-Symbol* FindInChain(Symbol* chain, std::string_view key, uint32_t check) {
-  for (Symbol* symbol = chain; symbol; symbol = symbol->next) {
-    if (symbol->check == check && key == symbol->name) return symbol;
+Symbol* IndexFind(const SymIndex& index, uint64_t hash, std::string_view key) {
+  if (!index.capacity) return nullptr;
+  std::size_t mask = index.capacity - 1;
+  for (std::size_t i = hash & mask; index.slots[i].symbol; i = (i + 1) & mask) {
+    if (index.slots[i].hash == hash && key == index.slots[i].symbol->name) {
+      return index.slots[i].symbol;
+    }
   }
   return nullptr;
+}
+
+void IndexPlace(SymIndex& index, uint64_t hash, Symbol* symbol) {
+  std::size_t mask = index.capacity - 1;
+  std::size_t i = hash & mask;
+  for (; index.slots[i].symbol; i = (i + 1) & mask) {
+    if (index.slots[i].hash == hash &&
+        std::strcmp(index.slots[i].symbol->name, symbol->name) == 0) {
+      index.slots[i].symbol = symbol;  // the newest of one name is the one found
+      return;
+    }
+  }
+  index.slots[i] = SymIndex::Slot{hash, symbol};
+  ++index.used;
+}
+
+void IndexInsert(SymIndex& index, uint64_t hash, Symbol* symbol) {
+  if ((index.used + 1) * 2 > index.capacity) {
+    SymIndex grown{nullptr, index.capacity ? index.capacity * 2 : 1024, 0};
+    grown.slots = static_cast<SymIndex::Slot*>(MultAlloc(grown.capacity, sizeof(SymIndex::Slot)));
+    for (std::size_t i = 0; i < index.capacity; ++i) {
+      if (index.slots[i].symbol) IndexPlace(grown, index.slots[i].hash, index.slots[i].symbol);
+    }
+    std::free(index.slots);
+    index = grown;
+  }
+  IndexPlace(index, hash, symbol);
 }
 
 Symbol* Lookup(SymTab* table, const char* name) {
   if (!table || !name) return nullptr;
   Key key(name);
-  KeyHash hash = HashKey(name, key.view);
-  return FindInChain(table->buckets[hash.bucket], key.view, hash.check);
+  return IndexFind(table->index, CheckAndHash(name, key.view).hash, key.view);
 }
 
 Symbol* LookupOrAdd(SymTab* table, const char* name, int count) {
   if (!table || !name) return nullptr;
   Key key(name);
-  KeyHash hash = HashKey(name, key.view);
-  if (Symbol* found = FindInChain(table->buckets[hash.bucket], key.view, hash.check)) {
-    return found;
-  }
-  Symbol* symbol = MakeSymbol(key.view.data(), count, hash.check);
-  EnterToBucket(table, static_cast<int>(hash.bucket), symbol);
+  KeyHash hash = CheckAndHash(name, key.view);
+  if (Symbol* found = IndexFind(table->index, hash.hash, key.view)) return found;
+  Symbol* symbol = MakeSymbol(key.view.data(), count);
+  symbol->next = table->buckets[hash.bucket];
+  table->buckets[hash.bucket] = symbol;
+  IndexInsert(table->index, hash.hash, symbol);
   ++table->count;
   return symbol;
 }
@@ -163,17 +198,19 @@ void init_sym_table(SymTab* table) {
     });
     chain = nullptr;
   }
+  std::free(table->index.slots);
+  table->index = SymIndex{nullptr, 0, 0};
   table->count = 0;
   table->total = 0.0;
 }
 
 Symbol* NewSymbol(const char* name, int number) {
-  return MakeSymbol(name, number, CheckOf(name ? name : ""));
+  return MakeSymbol(name, number);
 }
 
 int WhichBucket(const char* name) {
   if (!name) return 0;
-  return static_cast<int>(HashKey(name, name).bucket);
+  return static_cast<int>(CheckAndHash(name, name).bucket);
 }
 
 Symbol* Search_InBucket(Symbol* chain, const char* name) {
@@ -188,6 +225,7 @@ Symbol* EnterToBucket(SymTab* table, int bucket, Symbol* symbol) {
   Symbol* former = table->buckets[bucket];
   symbol->next = former;
   table->buckets[bucket] = symbol;
+  IndexInsert(table->index, HashOf(symbol->name).hash, symbol);
   return former;
 }
 

@@ -10,11 +10,17 @@
 // (white space, 0xFF) ends the process with
 // "1Err: %s contains strange charachter %c (%d)\n" on standard error.
 //
+// The chains fix the order in which maps and the number array see the symbols.  Lookups go
+// through a flat index beside them (open addressing on a 64-bit hash of the key): the
+// weighted sum crowds common names into few buckets, and walking those chains would cost
+// microseconds per lookup on a full treebank.  Both always hold the same symbols.
+//
 // A table owns its symbols and their names; init_sym_table releases them.  The number
 // array GlobSymTabArray points at the symbols of the table it was built from and is
 // released with them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,13 +42,24 @@ struct Symbol {
   double bkf_prob;     // UpdSymBkfProb
   uint8_t derived;     // phrasal, head and "#" symbols of the tree reader
   int masked;          // MaskedSYMBOL_Of
-  uint32_t check;      // second hash of the name, compared before the text on lookups
+};
+
+// The lookup index of a table (see above); internal to SymbolHTables.
+struct SymIndex {
+  struct Slot {
+    uint64_t hash;
+    Symbol* symbol;
+  };
+  Slot* slots;
+  std::size_t capacity;  // a power of two, or 0
+  std::size_t used;
 };
 
 struct SymTab {
   Symbol* buckets[SYMTAB_SIZE];
   int count;     // symbols created
   double total;  // total frequency of the kind-1 symbols
+  SymIndex index;
 };
 
 extern int Current_Table_Kind;
@@ -63,7 +80,10 @@ void init_sym_table(SymTab* table);  // symbols released, count 0, total 0.0
 Symbol* NewSymbol(const char* name, int number);
 int WhichBucket(const char* name);
 Symbol* Search_InBucket(Symbol* chain, const char* name);
-Symbol* EnterToBucket(SymTab* table, int bucket, Symbol* symbol);  // returns the former head
+// Puts the symbol at the head of the bucket's chain (and into the lookup index, where it
+// replaces an older symbol of the same name, as it does at the chain's head).  Returns the
+// former head.
+Symbol* EnterToBucket(SymTab* table, int bucket, Symbol* symbol);
 
 Symbol* Search_symbol(SymTab* table, const char* name);
 Symbol* Search_GSymTab(const char* name);

@@ -102,6 +102,24 @@ TEST_F(SymbolHTablesTest, BucketsAreWeightedSumsAndChainsHoldTheNewestFirst) {
   EXPECT_EQ(extra->kind, 2);
   EXPECT_EQ(EnterToBucket(global, bucket, extra), second);
   EXPECT_EQ(global->buckets[bucket], extra);
+  EXPECT_EQ(Search_GSymTab("x_"), extra);
+  // A symbol entered again under a present name is the one found, as at a chain's head.
+  Symbol* again = NewSymbol("ab", 9);
+  EnterToBucket(global, bucket, again);
+  EXPECT_EQ(Search_GSymTab("ab"), again);
+  EXPECT_EQ(Search_InBucket(global->buckets[bucket], "ab"), again);
+}
+
+TEST_F(SymbolHTablesTest, ManySymbolsStayFindable) {
+  for (int i = 0; i < 5000; ++i) Add_Symbol(global, ("w" + std::to_string(i) + "_").c_str(), 1.0);
+  for (int i = 0; i < 5000; ++i) {
+    Symbol* s = Search_GSymTab(("w" + std::to_string(i) + "_").c_str());
+    ASSERT_NE(s, nullptr) << i;
+    EXPECT_EQ(s->number, i);
+  }
+  int seen = 0;
+  MapOnSymbol_HT(global, [&](Symbol*) { ++seen; });
+  EXPECT_EQ(seen, 5000);
 }
 
 TEST_F(SymbolHTablesTest, CurrentKind) {

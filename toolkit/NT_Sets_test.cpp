@@ -73,6 +73,11 @@ TEST_F(NTSetsTest, OrderSetSortsRelinksAndPublishesTheArrayByReadingState) {
   nonterminals = Add("PP", nonterminals);
   EXPECT_EQ(ArrayKeys(*nonterminals), "ADJP NP PP S VP ");
   EXPECT_EQ(NonTArray, nonterminals->array);
+  // Pushing in front breaks the order: the set has no array until it is ordered again.
+  nonterminals = AddNotSorted("AA", nonterminals);
+  EXPECT_EQ(nonterminals->array, nullptr);
+  EXPECT_EQ(NonTArray, nullptr);
+  EXPECT_STREQ(Seek("S", nonterminals).first->key, "S");
   FreeSet(nonterminals);
   EXPECT_EQ(NonTArray, nullptr);
   FreeSet(terminals);

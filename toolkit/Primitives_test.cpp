@@ -31,14 +31,18 @@ TEST(PrimitivesTest, ListBuildingKeepsTheCellsInTheStatedOrder) {
 
   EXPECT_STREQ(static_cast<char*>(PL_Last_Of(appended)->elem), "c");
   EXPECT_STREQ(static_cast<char*>(PL_Before_Last_Of(appended)->elem), "b");
-  EXPECT_EQ(PL_Before_Last_Of(CrPList(A)), nullptr);
+  PList single = CrPList(A);
+  EXPECT_EQ(PL_Before_Last_Of(single), nullptr);
+  FreePListN(single);
   EXPECT_EQ(PL_Last_Of(nullptr), nullptr);
 
   PList reversed = RotatePL(appended);
   EXPECT_EQ(Texts(reversed), (Texts_{"c", "b", "a"}));
   PList merged = MergePL(reversed, pushed);
   EXPECT_EQ(Texts(merged), (Texts_{"c", "b", "a", "c", "b", "a"}));
-  EXPECT_EQ(MergePL(nullptr, CrPList(D))->elem, D);
+  single = MergePL(nullptr, CrPList(D));
+  EXPECT_EQ(single->elem, D);
+  FreePListN(single);
 
   merged = PLRemoveIf(merged, [](void* e) { return std::strcmp(static_cast<char*>(e), "c") == 0; });
   EXPECT_EQ(Texts(merged), (Texts_{"b", "a", "b", "a"}));

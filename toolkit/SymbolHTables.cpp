@@ -26,19 +26,15 @@ const SymTab* array_source = nullptr;  // the table GlobSymTabArray was built fr
 constexpr int kBase = 67;
 constexpr char kFirstDigit = 60;  // "<"
 
-// Bytes a symbol name may hold.
-constexpr std::array<bool, 256> MakeAccepted() {
+// Bytes a symbol name may hold: in practice all but white space, the null character and
+// the byte 0xFF.
+const std::array<bool, 256> kAccepted = [] {
   std::array<bool, 256> accepted{};
   for (int c = 0; c < 256; ++c) {
-    bool blank = c == ' ' || (c >= '\t' && c <= '\r');
-    bool in_symbol =
-        !(c == '(' || c == ')' || c == ',' || c == ':' || blank || c == 0 || c == 0xFF);
-    bool special = c == '(' || c == ')' || c == ',' || c == '.' || c == ':' || c == '_';
-    accepted[c] = in_symbol || (c >= 60 && c <= 126) || special || c == '#';
+    accepted[c] = CharInSymbol(c) || (c >= 60 && c <= 126) || CharInSpecialSet(c) || c == '#';
   }
   return accepted;
-}
-constexpr std::array<bool, 256> kAccepted = MakeAccepted();
+}();
 
 Symbol* MakeSymbol(const char* name, int number) {
   Symbol* symbol = static_cast<Symbol*>(AllocElem(sizeof(Symbol)));

@@ -93,14 +93,16 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto figure = [&](const char* name) {
-    auto it = reporter.ns_per_item.find(name);
-    return it == reporter.ns_per_item.end() ? -1.0 : it->second;
+  auto figure = [&](const std::string& name) {  // by name, whatever options follow it
+    for (const auto& [run, ns] : reporter.ns_per_item) {
+      if (run.rfind(name, 0) == 0) return ns;
+    }
+    return -1.0;
   };
   std::printf(
       "toolkit: symtab insert %.1f ns/name, symtab lookup %.1f ns/name, SumProbs %.1f ns/call"
       " (%zu names, %zu distinct; target < 300 ns)\n",
-      figure("BM_SymtabInsert/min_time:2.000"), figure("BM_SymtabLookup/min_time:2.000"),
-      figure("BM_SumProbs"), labels.size(), distinct);
+      figure("BM_SymtabInsert"), figure("BM_SymtabLookup"), figure("BM_SumProbs"), labels.size(),
+      distinct);
   return 0;
 }

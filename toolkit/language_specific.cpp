@@ -45,10 +45,10 @@ int _NUM_OF_PPN = 0;
 
 namespace {
 template <int NSpec, int NPpn>
-void Select(int kind, const char* const (&spec)[NSpec], const char* const (&ppn)[NPpn],
+void Select(int kind, const char* const (&special)[NSpec], const char* const (&ppn)[NPpn],
             const char* note) {
   globals.CorpusKind = kind;
-  lang::SPEC_LEX_ARRAY = spec;
+  lang::SPEC_LEX_ARRAY = special;
   lang::_NUM_OF_SPEC_LEX = NSpec;
   lang::_PPN_ARRAY = ppn;
   lang::_NUM_OF_PPN = NPpn;

@@ -18,7 +18,7 @@ class LanguageSpecificTest : public ::testing::Test {
 TEST_F(LanguageSpecificTest, EachCorpusSelectsItsKindTablesAndNote) {
   struct Case {
     void (*define)();
-    int kind, spec, ppn;
+    int kind, special, ppn;
     const char* first_spec;
     const char* note;
   } cases[] = {{define_WSJ, 1, 16, 2, "NNP", "note: this is WSJ version\n"},
@@ -32,7 +32,7 @@ TEST_F(LanguageSpecificTest, EachCorpusSelectsItsKindTablesAndNote) {
     c.define();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.note);
     EXPECT_EQ(globals.CorpusKind, c.kind) << c.note;
-    EXPECT_EQ(lang::_NUM_OF_SPEC_LEX, c.spec) << c.note;
+    EXPECT_EQ(lang::_NUM_OF_SPEC_LEX, c.special) << c.note;
     EXPECT_EQ(lang::_NUM_OF_PPN, c.ppn) << c.note;
     EXPECT_STREQ(lang::SPEC_LEX_ARRAY[0], c.first_spec) << c.note;
   }

@@ -25,6 +25,10 @@ RuleQueue* QueueSlot(NT_RulesRec* record, int kind, int** count) {
       return nullptr;
   }
 }
+
+bool GoodKind(int kind) {
+  return kind == 1 || kind == 2 || kind == 3 || kind == 5;
+}
 }  // namespace
 
 void RuleTypeError() {
@@ -56,13 +60,12 @@ NT_RulesRec* CrRules() {
 }
 
 NT_RulesRec* EnRule(NT_RulesRec* record, int num, int kind) {
-  int* count = nullptr;
-  NT_RulesRec probe{};
-  if (!QueueSlot(&probe, kind, &count)) {
+  if (!GoodKind(kind)) {
     RuleTypeError();
     return record;
   }
   if (!record) record = CrRules();
+  int* count = nullptr;
   Enqueue(QueueSlot(record, kind, &count), EnQUnit(num));
   ++*count;
   return record;

@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "ExtraTrans.h"
 #include "NT_Sets.h"
 #include "StripNodeHead.h"
+#include "SubtreeStore.h"
 #include "SymbolHTables.h"
+#include "cfgtree.h"
 #include "language_specific.h"
+#include "tnew.h"
 #include "vartok.h"
 
 // Allocation-failure tests ask for impossible sizes; the sanitizer build must then hand
@@ -30,6 +34,10 @@ void ResetToolkitState() {
   symsets::StateOfReading = 0;
   symsets::TermArray = nullptr;
   symsets::NonTArray = nullptr;
+  ResetCfgTreeState();
+  ClearSubtreeStore();
+  tfree();
+  treenumber = 1;
 }
 
 namespace {

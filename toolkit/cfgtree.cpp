@@ -377,10 +377,15 @@ class FormReader {
     ++tree_->tree_number;
     double frequency = 1.0;
     c = ReadLabel(c);
-    if (IsSpace(c) && ParseNumber(label_, &frequency)) {
-      c = NextNonSpace();
-      if (c == EOF) Fail("a frequency without a tree");
-      c = ReadLabel(c);
+    double number = 0.0;
+    if ((c == ' ' || c == '\t') && ParseNumber(label_, &number)) {
+      // A number before a tree on the same line is its frequency; a number alone on its
+      // line is a tree of one node.
+      while (c == ' ' || c == '\t') c = Get();
+      if (c != '\n' && c != '\r' && c != EOF) {
+        frequency = number;
+        c = ReadLabel(c);
+      }
     }
     if (label_.empty()) Fail("expected a tree, found %s", ShownChar(c).c_str());
     tree_->root = CodedNodeRest(c, 1.0, 0);

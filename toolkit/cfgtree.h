@@ -123,7 +123,8 @@ void write_cfgnodes(FILE* file, const CfgNode* node);
 // read_cfg reads the next tree of the bracketed form (an optional frequency first) and
 // returns its frequency (1.0 without one); the root is null at the end of the input.
 double read_cfg(FILE* file, CfgTree* tree);
-// The coded form with an optional frequency (1.0 without one).
+// The coded form with an optional frequency (1.0 without one) before the tree on the same
+// line; a number alone on its line is a tree of one node.
 void decode_cfg_with_freq(FILE* file, CfgTree* tree);
 // The frequency (shortest form that reads back to the same value), a blank and the tree
 // in the bracketed form.

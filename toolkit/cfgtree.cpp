@@ -166,7 +166,7 @@ CfgNode* DecodeNodeRest(FILE* file, const std::string& text, int ch, double addr
     node->children = static_cast<CfgNode**>(talloc(num * sizeof(CfgNode*)));
     for (unsigned j = 0; j < num; ++j) {
       getc_unlocked(file);  // the separator, ":" or ","
-      CfgNode* child = decode_cfgnodes(file, address * 96 + j, node);
+      CfgNode* child = decode_cfgnodes(file, ChAddress(address, static_cast<int>(j)), node);
       node->children[j] = child;
       if (!child->ppn) ppn = 0;
     }
@@ -347,7 +347,7 @@ class FormReader {
     if (c != ']') {
       for (;;) {
         unsigned j = NextChild(start, node->label);
-        CfgNode* child = BracketedNode(c, address * 96 + j, depth + 1);
+        CfgNode* child = BracketedNode(c, ChAddress(address, static_cast<int>(j)), depth + 1);
         scratch_.push_back(child);
         c = NextNonSpace();
         if (c == ']') break;
@@ -427,7 +427,7 @@ class FormReader {
         Fail("expected child %u of \"%s\", found %s", j + 1, Shown(node->label).c_str(),
              ShownChar(c).c_str());
       }
-      scratch_.push_back(CodedNodeRest(c, address * 96 + j, depth + 1));
+      scratch_.push_back(CodedNodeRest(c, ChAddress(address, static_cast<int>(j)), depth + 1));
       c = Get();
     }
     if (c != ')') {
@@ -512,12 +512,12 @@ class FormReader {
       if (c == EOF) Fail("the input ends inside the node \"%s\"", Shown(node->label).c_str());
       unsigned j = NextChild(start, node->label);
       if (c == '(') {
-        scratch_.push_back(PennNode(address * 96 + j, depth + 1, false));
+        scratch_.push_back(PennNode(ChAddress(address, static_cast<int>(j)), depth + 1, false));
         c = Get();
       } else {
         c = ReadPennToken(c);
         PennLabel(true);
-        CfgNode* word = MakeNode(label_.c_str(), address * 96 + j);
+        CfgNode* word = MakeNode(label_.c_str(), ChAddress(address, static_cast<int>(j)));
         MakeLeaf(word);
         scratch_.push_back(word);
       }

@@ -94,6 +94,10 @@ extern TreeNodesRec tree;
 extern std::string rm_pos_2_left;
 
 CfgNode* TNEW_CFGNODE();  // arena node, every field zero
+// The address of child j (from 0) of the node at `address`.
+inline double ChAddress(double address, int j) {
+  return address * 96 + j;
+}
 // 1 when the node has exactly one child and that child's label contains "_".
 int ispostag(const CfgNode* node);
 

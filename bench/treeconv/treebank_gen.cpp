@@ -275,13 +275,13 @@ void WriteBracketed(std::string& out, const Node& node) {
   out += "])";
 }
 
-int Usage() {
+int Usage(FILE* stream = stderr, int status = 2) {
   std::fputs(
       "Usage: treebank_gen [--form ptb|pro] [--trees N | --megabytes M] [--seed S] OUTPUT\n"
       "Writes a synthetic English treebank in the Penn style (ptb, the default) or the\n"
       "bracketed form (pro): N trees (default 300), or trees up to M megabytes.\n",
-      stderr);
-  return 2;
+      stream);
+  return status;
 }
 
 }  // namespace
@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool has_value = i + 1 < argc;
-    if (arg == "--help") return Usage();
+    if (arg == "--help") return Usage(stdout, 0);
     if (arg == "--form" && has_value) {
       form = argv[++i];
     } else if (arg == "--trees" && has_value) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "GramWriter.h"
 #include "NT_Sets.h"
 #include "StripNodeHead.h"
 #include "SymbolHTables.h"
@@ -30,6 +31,7 @@ void ResetToolkitState() {
   symsets::StateOfReading = 0;
   symsets::TermArray = nullptr;
   symsets::NonTArray = nullptr;
+  gramwriter::ResetGramWriter();
 }
 
 namespace {

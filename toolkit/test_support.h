@@ -8,8 +8,8 @@
 
 namespace vartok::test {
 
-// Run settings, corpus tables, symbol tables, compiler state and trace output back to
-// their start values.
+// Run settings, corpus tables, symbol tables, compiler state (with the grammar writer)
+// and trace output back to their start values.
 void ResetToolkitState();
 
 // Inside a death-test statement: only what is written on standard output (respectively

@@ -3,9 +3,9 @@
 //
 // The children of the record (s, k, c) are the records (s, 2k) on the left and
 // (s, 2k + 1) on the right, searched only on the sides that are not substitution sites
-// (c = 0: both sides, 1: the right only, 2: the left only, 3: neither).  A side that is
-// not searched or whose child has no record gets -1.  The search never leaves the
-// record's own subtree code.
+// (c = 0: both sides, 1: the right only, 2: the left only, 3 or any other: neither).  A side that
+// is not searched or whose child has no record gets -1.  The search never leaves the record's own
+// subtree code.
 //
 // Search structure: every record becomes a CodeItem (record and byte offset).  AllCodes
 // keeps them in file order (the chain that the entries are written in) and, once

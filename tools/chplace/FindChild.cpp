@@ -45,11 +45,27 @@ void CodeTrees::Order() {
   std::sort(order_.begin(), order_.end(), [](const Key& a, const Key& b) {
     return a.code != b.code ? a.code < b.code : a.index < b.index;
   });
+  runs_.clear();
+  if (order_.empty()) return;
+  const uint64_t max_code = order_.back().code >> 32;
+  if (max_code >= 4 * static_cast<uint64_t>(order_.size()) + 1024) return;
+  runs_.assign(max_code + 2, 0);
+  for (const Key& key : order_) ++runs_[(key.code >> 32) + 1];
+  for (std::size_t s = 1; s < runs_.size(); ++s) runs_[s] += runs_[s - 1];
 }
 
 const CodeItem* CodeTrees::FindTree(const NodeRecord& probe) const {
-  uint64_t code = CodeKey(probe);
-  auto at = std::lower_bound(order_.begin(), order_.end(), code,
+  const uint64_t code = CodeKey(probe);
+  auto first = order_.begin(), last = order_.end();
+  if (!runs_.empty()) {
+    // Inside the run of the probe's subtree code; everything before it is smaller and
+    // everything after it larger, so the result is that of the whole index.
+    const uint64_t subtree = code >> 32;
+    if (subtree + 1 >= runs_.size()) return nullptr;
+    first = order_.begin() + runs_[subtree];
+    last = order_.begin() + runs_[subtree + 1];
+  }
+  auto at = std::lower_bound(first, last, code,
                              [](const Key& key, uint64_t c) { return key.code < c; });
   return at == order_.end() ? nullptr : &chain_[at->index];
 }
@@ -57,6 +73,7 @@ const CodeItem* CodeTrees::FindTree(const NodeRecord& probe) const {
 void CodeTrees::clear() {
   chain_.clear();
   order_.clear();
+  runs_.clear();
 }
 
 CodeItem FillItem(const NodeRecord& record, int32_t offset) {

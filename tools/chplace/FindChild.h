@@ -11,8 +11,11 @@
 // keeps them in file order (the chain that the entries are written in) and, once
 // ordered, an index sorted by (subtree code, own code) as unsigned integers, ties in
 // file order: the records of one subtree code form one sorted run of it, searched by
-// binary search.  Subtree codes take the whole 32-bit range; nothing is sized by them.
-// When two records are equal, the first one in the file is the one found.
+// binary search.  When the subtree codes are dense (the largest is below four times the
+// number of records, as in a numbered treebank grammar), a table by subtree code gives
+// each code's run directly; otherwise the run is found by binary search too.  Subtree
+// codes take the whole 32-bit range.  When two records are equal, the first one in the
+// file is the one found.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +63,7 @@ class CodeTrees {
   };
   std::vector<CodeItem> chain_;
   std::vector<Key> order_;
+  std::vector<uint32_t> runs_;  // dense codes: order_ index of each code's run, and an end
 };
 
 // The records of the current run.

@@ -35,9 +35,9 @@ struct Record {
   int32_t subtree, own, open;
 };
 
-const char* const kBases[] = {"NP", "VP",   "PP",  "S",  "SBAR", "ADJP", "ADVP", "WHNP",
-                              "QP", "PRN",  "NX",  "UCP", "DT",  "NN",   "NNS",  "VBD",
-                              "IN", "JJ",   "RB",  "CC",  "PRP", "VBZ",  "CD",   "MD"};
+const char* const kBases[] = {"NP", "VP",  "PP", "S",   "SBAR", "ADJP", "ADVP", "WHNP",
+                              "QP", "PRN", "NX", "UCP", "DT",   "NN",   "NNS",  "VBD",
+                              "IN", "JJ",  "RB", "CC",  "PRP",  "VBZ",  "CD",   "MD"};
 constexpr int kBaseCount = sizeof(kBases) / sizeof(kBases[0]);
 
 std::string Nonterminal(int i) {
@@ -49,7 +49,7 @@ std::string Nonterminal(int i) {
 }
 
 std::string Word(int i) {
-  static const char* const kSyllables[] = {"ba", "do", "ki", "lu", "me", "no", "pa", "ri",
+  static const char* const kSyllables[] = {"ba", "do", "ki", "lu", "me",  "no",  "pa",  "ri",
                                            "so", "tu", "ve", "za", "che", "gro", "ist", "on"};
   std::string word = "xxx";
   do {

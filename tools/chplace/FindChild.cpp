@@ -65,8 +65,8 @@ const CodeItem* CodeTrees::FindTree(const NodeRecord& probe) const {
     first = order_.begin() + runs_[subtree];
     last = order_.begin() + runs_[subtree + 1];
   }
-  auto at = std::lower_bound(first, last, code,
-                             [](const Key& key, uint64_t c) { return key.code < c; });
+  auto at =
+      std::lower_bound(first, last, code, [](const Key& key, uint64_t c) { return key.code < c; });
   return at == order_.end() ? nullptr : &chain_[at->index];
 }
 

@@ -105,7 +105,7 @@ golden "-i and -o kept" out2.c example.c
 [ ! -e other.c ] && passed=$((passed + 1)) || fail "other.c was opened"
 
 usage="Options: -i <inputfile>${nl}Options: -o <outputfile>${nl}Options: -N #    # is the grammar number$nl"
-check "an unknown option prints the usage" 1 "$usage" "" -- "$prog" -x
+check "an unknown option prints the usage" 1 "$usage" "$prog: invalid option -- 'x'$nl" -- "$prog" -x
 check "a third further argument prints the usage" 1 "$usage" "" -- "$prog" a b c
 
 fresh

@@ -634,7 +634,6 @@ int main(int argc, char** argv) {
   bool input_given = false, output_given = false;
   FILE* out = stdout;
   std::string out_name = "standard output";
-  opterr = 0;  // an unknown option gets the usage text only
   int opt;
   while ((opt = getopt(argc, argv, "i:o:N:")) != -1) {
     switch (opt) {

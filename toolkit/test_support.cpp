@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "ExtraTrans.h"
+#include "GramWriter.h"
 #include "NT_Sets.h"
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
@@ -38,6 +39,7 @@ void ResetToolkitState() {
   ClearSubtreeStore();
   tfree();
   treenumber = 1;
+  gramwriter::ResetGramWriter();
 }
 
 namespace {

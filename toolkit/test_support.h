@@ -8,8 +8,8 @@
 
 namespace vartok::test {
 
-// Run settings, corpus tables, symbol tables, compiler state, tree arena, tree reader
-// state, subtree store and trace output back to their start values.
+// Run settings, corpus tables, symbol tables, compiler state (with the grammar writer),
+// tree arena, tree reader state, subtree store and trace output back to their start values.
 void ResetToolkitState();
 
 // Inside a death-test statement: only what is written on standard output (respectively

@@ -5,8 +5,9 @@
 //
 // Without CORPUS it writes the synthetic corpus (default 100,000 trees) to a
 // temporary file first. It reads the corpus R times (default 3) and reports the
-// best time (wall clock, and CPU time, which other load disturbs less). Memory is the growth of the peak resident set during the first
-// read, less the label strings, per node. The last line holds the figures.
+// best time (wall clock, and CPU time, which other load disturbs less). Memory is the growth of the
+// peak resident set during the first read, less the label strings, per node. The last line holds
+// the figures.
 // --check compares the tables with a full recount after reading (slow).
 #include <sys/resource.h>
 #include <sys/stat.h>

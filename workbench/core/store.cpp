@@ -17,11 +17,21 @@ namespace arbora {
 namespace {
 
 // Records live in the slabs of the state.
-Slab<LabelEntry>& slab(LabelEntry*) { return state.label_entries; }
-Slab<LexEntry>& slab(LexEntry*) { return state.lex_entries; }
-Slab<LabelLink>& slab(LabelLink*) { return state.label_links; }
-Slab<LexLink>& slab(LexLink*) { return state.lex_links; }
-Slab<ParentEntry>& slab(ParentEntry*) { return state.parent_entries; }
+Slab<LabelEntry>& slab(LabelEntry*) {
+  return state.label_entries;
+}
+Slab<LexEntry>& slab(LexEntry*) {
+  return state.lex_entries;
+}
+Slab<LabelLink>& slab(LabelLink*) {
+  return state.label_links;
+}
+Slab<LexLink>& slab(LexLink*) {
+  return state.lex_links;
+}
+Slab<ParentEntry>& slab(ParentEntry*) {
+  return state.parent_entries;
+}
 
 template <class T>
 T* make_record() {

@@ -466,13 +466,11 @@ LabelLink* synsemlink(LabelEntry* a, LabelEntry* b) {
 }
 
 LexLink* lexlink(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_entry) {
-  return count_use(
-      lexlinks_of(lex_entry),
-      {reinterpret_cast<std::uintptr_t>(syn_entry), reinterpret_cast<std::uintptr_t>(sem_entry), 0},
-      [&](LexLink* l) {
-        l->syn = syn_entry;
-        l->sem = sem_entry;
-      });
+  return count_use(lexlinks_of(lex_entry), {address(syn_entry), address(sem_entry), 0},
+                   [&](LexLink* l) {
+                     l->syn = syn_entry;
+                     l->sem = sem_entry;
+                   });
 }
 
 StoredNode store_node(const char* syn, const char* sem, const char* lex, Node* node) {

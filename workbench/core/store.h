@@ -134,7 +134,7 @@ class LabelPool {
     return *reinterpret_cast<void**>(const_cast<char*>(pooled) - sizeof(void*));
   }
   void clear();
-  std::size_t bytes() const { return bytes_; }  // characters stored, zeros included
+  std::size_t bytes() const { return bytes_; }  // bytes taken by the strings
 
  private:
   std::vector<char*> chunks_;

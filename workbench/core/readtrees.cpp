@@ -1,0 +1,347 @@
+#include "core/readtrees.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/conventions.h"
+#include "core/misc.h"
+#include "core/state.h"
+#include "core/store.h"
+
+namespace arbora {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Graphic characters end no label: the printable ASCII characters except the
+// blank, and every byte above 127 (parts of UTF-8 or Latin-1 letters).
+inline bool graphic(int c) {
+  return (c > ' ' && c < 127) || c >= 128;
+}
+
+inline bool white(int c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
+// Skips non-graphic characters, counting newlines; returns the first other one.
+int skip_blanks(CorpusInput& file) {
+  int c;
+  while ((c = file.get()) != CorpusInput::END && !graphic(c))
+    if (c == '\n') ++state.lines;
+  return c;
+}
+
+// The longest label of each kind, and its name for the too-long message.
+int max_length(int kind) {
+  if (kind == START_SEM_TAG) return MAXSEM - 1;
+  if (kind == START_LEX_TAG) return MAXLEX - 1;
+  return MAXSYN - 1;
+}
+
+const char* kind_text(int kind) {
+  if (kind == START_SEM_TAG) return "Semantic tag";
+  if (kind == START_LEX_TAG) return "Lexical item";
+  return "Syntactic tag";
+}
+
+// Reads one node's label part and the character that follows it, its daughters
+// when it is bracketed and white space follows, and stores its labels. Returns
+// 0 when ")" stands where the node should begin. Sets `closed` when the node is
+// bare and ended with ")", closing its mother.
+int read_node(Node* node, CorpusInput& file, bool& closed) {
+  closed = false;
+  int c = skip_blanks(file);
+  if (c == CorpusInput::END) error("Unexpected end of file");
+  if (c == ')') return 0;
+  bool bracketed = c == '(';
+  if (!bracketed) file.unget(c);
+
+  if (file.depth >= MAXDEPTH)
+    error(format("Trees nested deeper than %d levels are not supported, line %d", MAXDEPTH,
+                 state.lines));
+  CorpusInput::Labels& labels = file.labels_at(file.depth);
+  readlabel(labels.syn, file, 0);
+  const char* sem = nullptr;
+  const char* lex = nullptr;
+  for (;;) {
+    c = file.get();
+    if (c == START_SEM_TAG) {
+      if (sem) error(format("Two semantic tags on one node, line %d", state.lines));
+      readlabel(labels.sem, file, START_SEM_TAG);
+      sem = labels.sem;
+      continue;
+    }
+    if (c == START_LEX_TAG) {
+      if (lex) error(format("Two lexical items on one node, line %d", state.lines));
+      readlabel(labels.lex, file, START_LEX_TAG);
+      lex = labels.lex;
+      continue;
+    }
+    if (c == CorpusInput::END) error("Unexpected end of file");
+    if (white(c)) {
+      if (c == '\n') ++state.lines;
+      if (bracketed) {
+        ++file.depth;
+        dtrs(node, file);
+        --file.depth;
+      }
+    } else if (c == ')') {
+      closed = !bracketed;
+    } else if (c == '(') {
+      file.unget(c);
+    }
+    break;
+  }
+  node->x = static_cast<int>(file.stored.size());
+  file.stored.push_back(store_node(labels.syn, sem, lex, node));
+  return 1;
+}
+
+}  // namespace
+
+// ---- Input ------------------------------------------------------------------
+
+std::unique_ptr<CorpusInput> CorpusInput::open_file(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return nullptr;
+  }
+  std::unique_ptr<CorpusInput> in(new CorpusInput);
+  in->fd_ = fd;
+  in->name_ = name;
+  in->buffer_.resize(kBufferSize);
+  return in;
+}
+
+std::unique_ptr<CorpusInput> CorpusInput::from_text(std::string text) {
+  std::unique_ptr<CorpusInput> in(new CorpusInput);
+  in->text_ = std::move(text);
+  in->pos_ = in->text_.data();
+  in->end_ = in->pos_ + in->text_.size();
+  return in;
+}
+
+CorpusInput::~CorpusInput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool CorpusInput::fill() {
+  if (fd_ < 0) return false;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.data(), buffer_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) error(format("Cannot read %s: %s", name_.c_str(), std::strerror(errno)));
+  pos_ = buffer_.data();
+  end_ = pos_ + n;
+  return n > 0;
+}
+
+void CorpusInput::rewind() {
+  pushed_ = END;
+  if (fd_ >= 0) {
+    if (::lseek(fd_, 0, SEEK_SET) < 0)
+      error(format("Cannot read %s: %s", name_.c_str(), std::strerror(errno)));
+    pos_ = end_ = nullptr;
+  } else {
+    pos_ = text_.data();
+  }
+}
+
+CorpusInput::Labels& CorpusInput::labels_at(int level) {
+  while (static_cast<int>(labels_.size()) <= level) labels_.push_back(std::make_unique<Labels>());
+  return *labels_[level];
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+std::vector<CorpusTree>& readcorpus(const char* name) {
+  struct stat st;
+  if (stat(name, &st) != 0) {
+    int e = errno;
+    std::perror(name);
+    fatal_exit(format("%s: %s", name, std::strerror(e)));
+  }
+  state.CORPUS_MOD_TIME = st.st_mtim;
+  std::unique_ptr<CorpusInput> file = CorpusInput::open_file(name);
+  if (!file) error(format("can't open %s ...", name));
+  read_forest(*file);
+  return state.forest;
+}
+
+void read_forest(CorpusInput& file) {
+  int n = trees(file);
+  free_forest();
+  state.forest.assign(static_cast<std::size_t>(n) + 1, CorpusTree{});
+  state.amount = n;
+  tables_init();
+  state.lines = 1;
+  for (int i = 0; i < state.amount; ++i) {
+    CorpusTree& entry = state.forest[i];
+    entry.in_editor = false;
+    if (!eat_until_open(file, entry.checked)) {
+      state.amount = i;
+      break;
+    }
+    readtree(entry, file);
+  }
+}
+
+int trees(CorpusInput& file) {
+  int depth = 0;
+  int count = 0;
+  int start = 1;
+  bool top = true;
+  int lines = 1;
+  file.scan([&](const char* p, const char* end) {
+    for (; p < end; ++p) {
+      if (*p == '\n') {
+        ++lines;
+      } else if (*p == '(') {
+        ++depth;
+        if (top) {
+          start = lines;
+          top = false;
+        }
+      } else if (*p == ')') {
+        if (depth == 1) {
+          depth = 0;
+          ++count;
+          top = true;
+        } else if (--depth < 0) {
+          error(format("Unmatched '%c', somewhere between line %d and line %d", ')', start, lines));
+        }
+      }
+    }
+  });
+  state.lines = lines;
+  if (depth != 0)
+    error(format("Unmatched '%c' in tree nr %d, starting at line %d", '(', count + 1, start));
+  file.rewind();
+  return count;
+}
+
+bool eat_until_open(CorpusInput& file, bool& flag) {
+  flag = false;
+  state.TREE_CHECKED = false;
+  for (;;) {
+    int c = skip_blanks(file);
+    if (c == CorpusInput::END) return false;
+    if (c == '(') return true;
+    if (c == '*') {
+      flag = true;
+      state.TREE_CHECKED = true;
+      continue;
+    }
+    while ((c = file.get()) != CorpusInput::END && c != '\n') {
+    }
+    if (c == CorpusInput::END) return false;
+    ++state.lines;
+  }
+}
+
+void readtree(CorpusTree& entry, CorpusInput& file) {
+  Node* root = new_node();
+  entry.root = root;
+  file.depth = 0;
+  file.stored.clear();
+  if (!walk(root, file)) error(format("Empty node encountered in line %d", state.lines));
+  // do_with(root, parent), with the records the reader already knows.
+  do_with(root, [&file](Node* node) {
+    if (node->parent) parent_stored(node, file.stored[node->x], file.stored[node->parent->x]);
+    node->x = 0;
+    return 1;
+  });
+}
+
+int walk(Node* node, CorpusInput& file) {
+  bool closed;
+  if (!read_node(node, file, closed)) return 0;
+  while (node->parent && !closed) {
+    node = sisters(node, file, closed);
+    if (!node) break;
+  }
+  return 1;
+}
+
+void dtrs(Node* node, CorpusInput& file) {
+  Node* daughter = new_node();
+  daughter->parent = node;
+  node->first_dtr = daughter;
+  if (!walk(daughter, file)) {
+    node->first_dtr = nullptr;
+    free_node(daughter);
+  }
+}
+
+Node* sisters(Node* node, CorpusInput& file, bool& closed) {
+  Node* sister = new_node();
+  sister->parent = node->parent;
+  node->next_sister = sister;
+  if (!read_node(sister, file, closed)) {
+    node->next_sister = nullptr;
+    free_node(sister);
+    return nullptr;
+  }
+  return sister;
+}
+
+std::size_t readlabel(char* buffer, CorpusInput& file, int kind) {
+  int c;
+  if (kind != START_SEM_TAG && kind != START_LEX_TAG) {
+    c = skip_blanks(file);
+    if (c == CorpusInput::END) error("Unexpected end of file");
+  } else {
+    c = file.get();
+  }
+  if (c == '(' && kind != START_SEM_TAG)
+    error(format("Unexpected '%c' in line %d", '(', state.lines));
+
+  const std::size_t limit = static_cast<std::size_t>(max_length(kind));
+  std::size_t length = 0;
+  int level = 0;
+  for (;; c = file.get()) {
+    if (c == CorpusInput::END) error(format("Unexpected end of file on line %d", state.lines));
+    if (!graphic(c)) break;
+    if (kind == START_SEM_TAG) {
+      if (c == START_LEX_TAG) break;
+      if (c == '(') {
+        ++level;
+      } else if (c == ')') {
+        if (level == 0) break;
+        --level;
+      }
+    } else if (c == '(' || c == ')' || c == START_SEM_TAG ||
+               (c == START_LEX_TAG && kind != START_LEX_TAG)) {
+      break;
+    }
+    if (length == limit)
+      error(
+          format("%s longer than %zu characters in line %d", kind_text(kind), limit, state.lines));
+    buffer[length++] = static_cast<char>(c);
+  }
+  buffer[length] = '\0';
+  if (kind == START_SEM_TAG && level > 0)
+    error(format("Unmatched '%c' in semantic tag, line %d", '(', state.lines));
+  if (length == 0) no_label(kind);
+  file.unget(c);
+  return length;
+}
+
+void no_label(int kind) {
+  if (kind == START_LEX_TAG) error(format("Lexical item expected in line %d", state.lines));
+  if (kind == START_SEM_TAG) error(format("Semantic tag expected in line %d", state.lines));
+  error(format("Empty node encountered in line %d", state.lines));
+}
+
+}  // namespace arbora

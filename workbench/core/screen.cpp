@@ -1,0 +1,31 @@
+#include "core/screen.h"
+
+#include <cstdio>
+
+namespace arbora {
+
+namespace {
+HeadlessScreen headless;
+Screen* current = &headless;
+}  // namespace
+
+int HeadlessScreen::ask(const Notice& notice) {
+  std::fprintf(stderr, "%s\n", notice.text.c_str());
+  return 0;
+}
+
+void HeadlessScreen::append_output(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+}
+
+Screen& screen() {
+  return *current;
+}
+
+Screen* set_screen(Screen* s) {
+  Screen* previous = current;
+  current = s ? s : &headless;
+  return previous == &headless ? nullptr : previous;
+}
+
+}  // namespace arbora

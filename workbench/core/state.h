@@ -1,0 +1,56 @@
+// The process-wide state of the workbench's corpus, gathered in one record.
+//
+// The corpus array, its trees and the statistics tables live as long as the
+// process; every module reaches them through `state`. Tests start from a clean
+// state with reset_state().
+#pragma once
+
+#include <array>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/slab.h"
+#include "core/sorted_list.h"
+#include "core/store.h"
+#include "core/tree.h"
+
+namespace arbora {
+
+struct State {
+  // The corpus: one entry per tree, in file order, plus one spare entry, so
+  // that it always has at least one. Indexes run from 0 to amount - 1.
+  std::vector<CorpusTree> forest;
+  int amount = 0;  // number of trees read
+
+  std::string CORPUS;                  // name of the corpus file; saving writes to it
+  struct timespec CORPUS_MOD_TIME {};  // modification time when read, or time of the last save
+  int MODIFIED = 0;                    // count of unsaved modifications
+  bool TREE_CHECKED = false;  // checked flag of the tree whose labels are being counted or changed
+  int lines = 0;              // line counter of the corpus reader
+
+  // The label statistics tables (store.h) and the storage of their strings.
+  std::array<LabelEntry*, HASHSIZE> table{};
+  std::array<LexEntry*, HASHSIZE> lex_table{};
+  LabelPool labels;
+  EntryIndex index;  // the entries of both tables by their text, for lookups
+
+  // Storage of the nodes and of the statistics records.
+  Slab<Node> nodes;
+  Slab<LabelEntry> label_entries;
+  Slab<LexEntry> lex_entries;
+  Slab<LabelLink> label_links;
+  Slab<LexLink> lex_links;
+  Slab<ParentEntry> parent_entries;
+};
+
+extern State state;
+
+// Frees every tree and every statistics record and string, and sets all fields
+// back to their initial values.
+void reset_state();
+
+// Frees the trees of state.forest and empties it (the tables are left alone).
+void free_forest();
+
+}  // namespace arbora

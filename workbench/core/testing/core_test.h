@@ -1,0 +1,94 @@
+// Test support for the workbench core.
+//
+// ScriptedScreen answers notices from a queue of button texts and records
+// everything shown. CoreTest is a fixture that starts every test from a clean
+// state, with a scripted screen installed and fatal exits turned into
+// FatalError exceptions (whose what() is the message).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/misc.h"
+#include "core/screen.h"
+#include "core/state.h"
+
+namespace arbora {
+
+class ScriptedScreen : public Screen {
+ public:
+  struct Shown {
+    Notice notice;
+    std::string answer;  // text of the button chosen
+  };
+
+  // Button texts to choose, one per notice, in order. When the queue is empty
+  // the first button is chosen. An answer that is not one of the notice's
+  // buttons fails the test.
+  std::deque<std::string> answers;
+
+  std::vector<Shown> notices;
+  std::vector<TreeWindow*> repaints;
+  std::vector<std::pair<TreeWindow*, std::string>> footers;
+  std::string output;
+
+  int ask(const Notice& notice) override;
+  void repaint(TreeWindow* window) override { repaints.push_back(window); }
+  void show_foot(TreeWindow* window, const std::string& text) override {
+    footers.emplace_back(window, text);
+  }
+  void append_output(const std::string& text) override { output += text; }
+};
+
+// Installs a hook under which error() and the other fatal exits throw
+// FatalError instead of ending the process; restores the previous one.
+class ThrowOnFatal {
+ public:
+  ThrowOnFatal();
+  ~ThrowOnFatal();
+  ThrowOnFatal(const ThrowOnFatal&) = delete;
+  ThrowOnFatal& operator=(const ThrowOnFatal&) = delete;
+
+ private:
+  FatalHook previous_;
+};
+
+// A tree as one line: "(S|s (NP DET/the N/man) VP/walks)"; a node with
+// daughters in parentheses, a leaf as its label part alone.
+std::string bracketed(const Node* node);
+
+class CoreTest : public ::testing::Test {
+ protected:
+  CoreTest();
+  ~CoreTest() override;
+
+  // Reads a corpus given as text, as readcorpus reads a file.
+  void read_text(const std::string& text);
+
+  // The fatal message that running f raises, or "" when it raises none.
+  template <class F>
+  static std::string fatal_message(F&& f) {
+    try {
+      f();
+    } catch (const FatalError& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  // Fails the test with the first problems when the tables differ from a
+  // recount of the corpus.
+  static void expect_tables_exact(const std::string& when = "");
+
+  ScriptedScreen screen_;
+
+ private:
+  ThrowOnFatal throw_on_fatal_;
+  Screen* previous_screen_;
+};
+
+}  // namespace arbora

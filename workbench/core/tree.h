@@ -1,0 +1,65 @@
+// The in-memory form of an annotated corpus: one Node per tree node, one
+// CorpusTree per tree.
+//
+// Every node carries up to three labels: the syntactic tag (always), the
+// semantic tag (a formula, optional) and the lexical item (a word, optional;
+// only leaves carry one in a well-formed corpus).
+//
+// Contract:
+//  - The daughters of a node form a singly linked list through next_sister, in
+//    left-to-right order; each daughter's parent points back to the mother.
+//    The root has neither parent nor next_sister.
+//  - The tag strings are owned by the label statistics tables (store.h), never
+//    by the node. Two nodes with an equal tag of the same kind point at the
+//    very same string while the tag's statistics entry exists, so tags can be
+//    compared by pointer. A tag string lives as long as the process (or until
+//    reset_state() in tests).
+//  - prev_sem_tag and orig_sem_tag each hold one use of their semantic
+//    statistics entry while they are non-null (orig_sem_tag exactly while
+//    `edited` is set), so an undo can always bring the tag back.
+#pragma once
+
+#include <string>
+
+namespace arbora {
+
+// The fields of the corpus model, pointers first so that a node takes 88 bytes.
+struct Node {
+  const char* syn_tag = nullptr;       // syntactic tag
+  const char* sem_tag = nullptr;       // semantic tag, or null when unannotated
+  const char* lex_item = nullptr;      // lexical item, or null
+  const char* prev_sem_tag = nullptr;  // tag before the most recent semantic edit
+  const char* orig_sem_tag = nullptr;  // tag before the first edit since reading or saving
+  Node* parent = nullptr;
+  Node* first_dtr = nullptr;
+  Node* next_sister = nullptr;
+  int syn_x = 0;          // left x of the drawn syntactic tag
+  int sem_x = 0;          // left x of the drawn semantic tag
+  int lex_x = 0;          // left x of the drawn lexical item
+  int x = 0;              // horizontal centre of the node in the drawing
+  char sem_code = 0;      // one-character code given by the grammar encoding
+  bool edited = false;    // semantic tag changed since reading or saving
+  bool selected = false;  // selected in a tree window
+};
+
+struct CorpusTree {
+  Node* root = nullptr;
+  std::string word_graph;  // the tree's word-graph text; empty when it has none
+  bool checked = false;    // checked by an annotator ("*" before the tree)
+  bool in_editor = false;  // a syntax editor is open on this tree
+  int width = 0;           // right extent of the laid-out tree, in pixels
+  int height = 0;          // y of the lowest level of the laid-out tree
+};
+
+// Zero-fills a node.
+void node_init(Node* node);
+
+// Allocates one zero-filled node (from state.nodes; allocation failure is
+// fatal, with newarray's message). Free it with free_node().
+Node* new_node();
+void free_node(Node* node);
+
+// Frees a node, everything below it and its following sisters.
+void free_tree(Node* node);
+
+}  // namespace arbora

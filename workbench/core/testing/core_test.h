@@ -34,6 +34,7 @@ class ScriptedScreen : public Screen {
   std::vector<Shown> notices;
   std::vector<TreeWindow*> repaints;
   std::vector<std::pair<TreeWindow*, std::string>> footers;
+  std::vector<std::pair<TreeWindow*, std::string>> renames;  // corpus_renamed calls
   std::string output;
 
   int ask(const Notice& notice) override;
@@ -42,6 +43,9 @@ class ScriptedScreen : public Screen {
     footers.emplace_back(window, text);
   }
   void append_output(const std::string& text) override { output += text; }
+  void corpus_renamed(TreeWindow* window, const std::string& name) override {
+    renames.emplace_back(window, name);
+  }
 };
 
 // Installs a hook under which error() and the other fatal exits throw

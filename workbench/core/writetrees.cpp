@@ -1,0 +1,388 @@
+#include "core/writetrees.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "core/codeer.h"
+#include "core/misc.h"
+#include "core/screen.h"
+#include "core/showtrees.h"
+#include "core/state.h"
+
+namespace arbora {
+
+namespace {
+
+inline void put(const char* s, std::FILE* f) {
+  fputs_unlocked(s, f);
+}
+inline void put(char c, std::FILE* f) {
+  putc_unlocked(c, f);
+}
+
+void indent(int depth, std::FILE* f) {
+  for (int i = 0; i < depth; ++i) put("    ", f);
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+// ---- Native format ------------------------------------------------------------
+
+void tree_number(int n, std::FILE* stream) {
+  std::fprintf(stream, "\ntree #%d\n", n);
+}
+
+void write_tree(const Node* node, std::FILE* f, int depth) {
+  for (const Node* n = node; n; n = n->next_sister) {
+    const Node* first = n->first_dtr;
+    if (first && (first->first_dtr || first->lex_item)) {
+      put('\n', f);
+      indent(depth, f);
+      if (depth == 0) put(' ', f);
+      put('(', f);
+      put(n->syn_tag, f);
+      if (n->sem_tag) {
+        put('|', f);
+        put(n->sem_tag, f);
+      }
+      write_tree(first, f, depth + 1);
+      put(')', f);
+      continue;
+    }
+    if (punctuation(n->syn_tag)) {
+      put('\n', f);
+      indent(depth, f);
+    } else {
+      put(' ', f);
+    }
+    if (first) put('(', f);
+    put(n->syn_tag, f);
+    if (n->sem_tag) {
+      put('|', f);
+      put(n->sem_tag, f);
+    }
+    if (first) {
+      write_tree(first, f, depth + 1);
+      put(')', f);
+    }
+    if (n->lex_item) {
+      put('/', f);
+      put(n->lex_item, f);
+    }
+  }
+}
+
+bool save_corpus(std::FILE* stream) {
+  put('\n', stream);
+  for (int i = 0; i < state.amount; ++i) {
+    const CorpusTree& tree = state.forest[i];
+    tree_number(i + 1, stream);
+    if (tree.checked) put("*\n", stream);
+    put('(', stream);
+    if (tree.root) write_tree(tree.root, stream, 0);
+    put(")\n", stream);
+    if (!tree.word_graph.empty()) {
+      fwrite_unlocked(tree.word_graph.data(), 1, tree.word_graph.size(), stream);
+      put('\n', stream);
+    }
+  }
+  return std::fflush(stream) == 0 && !std::ferror(stream);
+}
+
+// ---- Term formats -------------------------------------------------------------
+
+void write_lowercase(const char* label, std::FILE* stream) {
+  put(label && *label ? label : "sign", stream);
+}
+
+void write_dop_term(const Node* node, std::FILE* f, int /*mode*/) {
+  put("tree(", f);
+  write_lowercase(node->syn_tag, f);
+  if (node->sem_tag) {
+    put('x', f);
+    put(codeerlex(node->syn_tag, node->sem_tag, node->lex_item).c_str(), f);
+  }
+  put(",[tree(", f);
+  const char* word = node->lex_item;
+  std::size_t length = std::strlen(word);
+  if (length > 0 && (is_digit(word[0]) || is_digit(word[length - 1])))
+    put("number", f);
+  else
+    write_lowercase(word, f);
+  put("_,[])])", f);
+}
+
+void write_dop_tree(const Node* node, std::FILE* f, int mode, int tree_nr) {
+  bool first = true;
+  for (const Node* n = node; n && !punctuation(n->syn_tag); n = n->next_sister) {
+    if (!first) put(',', f);
+    first = false;
+    if (n->lex_item) {
+      write_dop_term(n, f, mode);
+    } else if (n->first_dtr) {
+      put("tree(", f);
+      write_lowercase(n->syn_tag, f);
+      if (n->sem_tag) {
+        if (mode) {
+          put('z', f);
+          put(codeer_old(n->sem_tag).c_str(), f);
+        } else {
+          put('x', f);
+          put(codeer(n, tree_nr).c_str(), f);
+        }
+      } else if (mode) {
+        codeer(n, tree_nr);
+      }
+      put(",[", f);
+      write_dop_tree(n->first_dtr, f, mode, tree_nr);
+      put("])", f);
+    } else {
+      put("tree(xxx,[tree(empty_,[])])", f);
+    }
+  }
+}
+
+namespace {
+bool write_terms(std::FILE* stream, int mode, const char* root_label) {
+  if (!startcoding()) return false;
+  for (int i = 0; i < state.amount; ++i) {
+    if (root_label) {
+      put("tree(", stream);
+      put(root_label, stream);
+      put(",[", stream);
+    }
+    if (const Node* root = state.forest[i].root) write_dop_tree(root, stream, mode, i + 1);
+    put(root_label ? "]).\n" : ".\n", stream);
+  }
+  return true;
+}
+}  // namespace
+
+bool write_corpus_dop_style(std::FILE* stream, int mode) {
+  return write_terms(stream, mode, nullptr);
+}
+
+bool write_corpus_augmented_dop_style(std::FILE* stream, int mode, const char* root_label) {
+  return write_terms(stream, mode, root_label);
+}
+
+// ---- Files --------------------------------------------------------------------
+
+SafeFile::SafeFile(std::string name) : name_(std::move(name)) {}
+
+SafeFile::~SafeFile() {
+  discard();
+}
+
+void SafeFile::discard() {
+  int saved = errno;
+  if (stream_) std::fclose(stream_);
+  stream_ = nullptr;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  errno = saved;
+}
+
+bool SafeFile::open() {
+  discard();
+  target_ = name_;
+  struct stat st;
+  if (::lstat(name_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(name_.c_str(), nullptr)) {
+      target_ = real;
+      std::free(real);
+    }
+  }
+  exists_ = ::stat(target_.c_str(), &st) == 0;
+  if (exists_) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {  // a device or a pipe: nothing to replace
+      stream_ = std::fopen(target_.c_str(), "w");
+      return stream_ != nullptr;
+    }
+    mode_ = st.st_mode & 07777;
+    uid_ = st.st_uid;
+    gid_ = st.st_gid;
+  }
+  std::size_t slash = target_.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  std::string temp = folder + "." + base + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  temp_ = temp;
+  stream_ = ::fdopen(fd, "w");
+  if (!stream_) {
+    ::close(fd);
+    discard();
+    return false;
+  }
+  return true;
+}
+
+bool SafeFile::commit() {
+  if (!stream_) {
+    errno = EBADF;
+    return false;
+  }
+  errno = 0;
+  bool ok = std::fflush(stream_) == 0;
+  if (ok && std::ferror(stream_)) {
+    errno = EIO;
+    ok = false;
+  }
+  if (ok && temp_.empty()) {  // written directly
+    std::FILE* f = stream_;
+    stream_ = nullptr;
+    return std::fclose(f) == 0;
+  }
+  int fd = ok ? ::fileno(stream_) : -1;
+  if (ok) {
+    mode_t mode = mode_;
+    if (!exists_) {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ok = ::fchmod(fd, mode) == 0;
+    if (ok && exists_ && ::geteuid() == 0 && ::fchown(fd, uid_, gid_) != 0) {
+      // keeping the owner is best effort
+    }
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  if (ok) {
+    std::FILE* f = stream_;
+    stream_ = nullptr;
+    ok = std::fclose(f) == 0;
+  }
+  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    discard();
+    return false;
+  }
+  temp_.clear();
+  std::size_t slash = target_.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+std::optional<WriteFormat> write_format(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kWriteIn); ++i)
+    if (name == kWriteIn[i]) return static_cast<WriteFormat>(i);
+  return std::nullopt;
+}
+
+bool augments(const std::string& name) {
+  return name.size() > 3 && name.compare(name.size() - 4, 4, ".aug") == 0;
+}
+
+WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
+  WriteResult result;
+  SafeFile out(name);
+  if (!out.open()) {
+    result.file = name;
+    result.error = errno;
+    return result;
+  }
+  if (kind == WriteFormat::VERU) {
+    save_corpus(out.stream());
+    result.footer = format("%s saved", name.c_str());
+  } else if (kind == WriteFormat::DOP || kind == WriteFormat::DOP2) {
+    int mode = kind == WriteFormat::DOP ? 1 : 0;
+    int number = kind == WriteFormat::DOP ? 1 : 2;
+    result.augmented = augments(name);
+    bool started = result.augmented
+                       ? write_corpus_augmented_dop_style(out.stream(), mode, "sss")
+                       : write_corpus_dop_style(out.stream(), mode);
+    if (!started) {
+      result.file = ".encoding";
+      result.error = errno;
+      return result;
+    }
+    if (kind == WriteFormat::DOP2) write_grammar();
+    stopcoding();
+    result.footer = result.augmented
+                        ? format("%s written in \"augmented\" DOP-format %d", name.c_str(), number)
+                        : format("%s written in DOP-format %d", name.c_str(), number);
+  } else {
+    result.file = name;
+    result.error = ENOTSUP;
+    return result;
+  }
+  if (!out.commit()) {
+    result.file = name;
+    result.error = errno;
+    result.footer.clear();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+SaveOutcome save_to_name(TreeWindow* window, const std::string& name, std::string_view format_name) {
+  if (name.empty()) return SaveOutcome::NOTHING;
+  if (std::FILE* existing = std::fopen(name.c_str(), "r")) {
+    std::fclose(existing);
+    Notice question{window, nullptr, name + "\nexists, overwrite?", {"Yes", "No", "Cancel"}, true};
+    int answer = screen().ask(question);
+    if (answer == 2) return SaveOutcome::NOTHING;
+    if (answer == 1) return SaveOutcome::REQUESTOR_AGAIN;
+  }
+  std::optional<WriteFormat> chosen = write_format(format_name);
+  if (!chosen || *chosen == WriteFormat::INFO) {
+    screen().ask(Notice{window, nullptr,
+                        std::string(format_name) + " is not available in this version", {"Ok"}, true});
+    return SaveOutcome::FAILED;
+  }
+  WriteResult r = write_corpus_file(name, *chosen);
+  if (!r.ok) {
+    std::string why = std::strerror(r.error);
+    std::string text = r.file == ".encoding" ? ".encoding: " + why
+                                             : "cannot write to:\n" + name + "\n" + why;
+    screen().ask(Notice{window, nullptr, text, {"Ok"}, true});
+    return SaveOutcome::FAILED;
+  }
+  if (*chosen == WriteFormat::VERU) {
+    for (int i = 0; i < state.amount; ++i)
+      if (state.forest[i].root) do_with(state.forest[i].root, reset);
+    state.MODIFIED = 0;
+    clock_gettime(CLOCK_REALTIME, &state.CORPUS_MOD_TIME);
+    state.CORPUS = name;
+    screen().corpus_renamed(window, name);
+  }
+  screen().show_foot(window, r.footer);
+  return SaveOutcome::WRITTEN;
+}
+
+void auginfo(TreeWindow* window, std::string_view format_name) {
+  if (format_name == "DOP-format" || format_name == "DOP-format2")
+    screen().ask(Notice{window, nullptr,
+                        "Note: A filename ending in \".aug\" will augment\n"
+                        "each tree with a rootnode \"sss\".",
+                        {"Ok"}, true});
+}
+
+std::string edit_button_label(const std::string& name) {
+  return "Edit " + (name.size() > 34 ? name.substr(0, 31) + "..." : name);
+}
+
+}  // namespace arbora

@@ -194,6 +194,52 @@ void SafeFile::discard() {
   errno = saved;
 }
 
+namespace {
+
+// The stream of a SafeFile writes through this, so that the first failing
+// write's error is kept for the report (stdio itself keeps only a flag).
+ssize_t sink_write(void* cookie, const char* data, std::size_t size) {
+  auto* sink = static_cast<SafeFile::Sink*>(cookie);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(sink->fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (sink->error == 0) sink->error = n < 0 ? errno : EIO;
+      return 0;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int sink_close(void* cookie) {
+  auto* sink = static_cast<SafeFile::Sink*>(cookie);
+  int fd = sink->fd;
+  sink->fd = -1;
+  if (fd >= 0 && ::close(fd) != 0 && sink->error == 0) sink->error = errno;
+  return 0;
+}
+
+std::string folder_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool SafeFile::attach(int fd) {
+  sink_ = Sink{fd, 0};
+  stream_ = ::fopencookie(&sink_, "w", {nullptr, sink_write, nullptr, sink_close});
+  if (!stream_) {
+    ::close(fd);
+    sink_.fd = -1;
+    return false;
+  }
+  std::setvbuf(stream_, nullptr, _IOFBF, 1 << 16);
+  return true;
+}
+
 bool SafeFile::open() {
   discard();
   target_ = name_;
@@ -211,23 +257,19 @@ bool SafeFile::open() {
       return false;
     }
     if (!S_ISREG(st.st_mode)) {  // a device or a pipe: nothing to replace
-      stream_ = std::fopen(target_.c_str(), "w");
-      return stream_ != nullptr;
+      int fd = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      return fd >= 0 && attach(fd);
     }
     mode_ = st.st_mode & 07777;
     uid_ = st.st_uid;
     gid_ = st.st_gid;
   }
-  std::size_t slash = target_.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string temp = folder + "." + base + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  std::string slash_free = target_.substr(folder_of(target_).size());
+  std::string temp = folder_of(target_) + "." + slash_free + ".XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   temp_ = temp;
-  stream_ = ::fdopen(fd, "w");
-  if (!stream_) {
-    ::close(fd);
+  if (!attach(fd)) {
     discard();
     return false;
   }
@@ -239,45 +281,40 @@ bool SafeFile::commit() {
     errno = EBADF;
     return false;
   }
-  errno = 0;
-  bool ok = std::fflush(stream_) == 0;
-  if (ok && std::ferror(stream_)) {
-    errno = EIO;
-    ok = false;
-  }
-  if (ok && temp_.empty()) {  // written directly
-    std::FILE* f = stream_;
-    stream_ = nullptr;
-    return std::fclose(f) == 0;
-  }
-  int fd = ok ? ::fileno(stream_) : -1;
-  if (ok) {
+  // Flush, then, for a temporary file, set its permissions, sync it and close
+  // it; the first failure of any write counts.
+  bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_) && sink_.error == 0;
+  if (ok && !temp_.empty()) {
     mode_t mode = mode_;
     if (!exists_) {
       mode_t mask = ::umask(0);
       ::umask(mask);
       mode = 0666 & ~mask;
     }
-    ok = ::fchmod(fd, mode) == 0;
-    if (ok && exists_ && ::geteuid() == 0 && ::fchown(fd, uid_, gid_) != 0) {
+    if (::fchmod(sink_.fd, mode) != 0) sink_.error = errno;
+    if (exists_ && ::geteuid() == 0 && ::fchown(sink_.fd, uid_, gid_) != 0) {
       // keeping the owner is best effort
     }
+    if (sink_.error == 0 && ::fsync(sink_.fd) != 0) sink_.error = errno;
   }
-  if (ok) ok = ::fsync(fd) == 0;
-  if (ok) {
-    std::FILE* f = stream_;
-    stream_ = nullptr;
-    ok = std::fclose(f) == 0;
+  std::FILE* f = stream_;
+  stream_ = nullptr;
+  std::fclose(f);
+  ok = ok && sink_.error == 0;
+  if (ok && !temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    sink_.error = errno;
+    ok = false;
   }
-  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
   if (!ok) {
+    int e = sink_.error ? sink_.error : EIO;
     discard();
+    errno = e;
     return false;
   }
+  if (temp_.empty()) return true;
   temp_.clear();
-  std::size_t slash = target_.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  std::string folder = folder_of(target_);
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -110,9 +110,16 @@ class SafeFile {
   // the flush, the sync or the rename failed; the old file is then untouched.
   bool commit();
 
+  struct Sink {
+    int fd = -1;
+    int error = 0;  // the first error of a write or of closing
+  };
+
  private:
   void discard();
+  bool attach(int fd);
 
+  Sink sink_;
   std::string name_;    // the name given
   std::string target_;  // the file to replace (the name, or where its link points)
   std::string temp_;    // the temporary file, empty when writing directly

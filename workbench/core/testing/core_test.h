@@ -61,6 +61,30 @@ class ThrowOnFatal {
   FatalHook previous_;
 };
 
+// A fresh folder for the files of one test, removed with everything in it at
+// the end. With `enter` set it is also the current directory meanwhile (the
+// grammar encoding writes there).
+class ScratchDir {
+ public:
+  explicit ScratchDir(bool enter = false);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes `text` to the file `name` in the folder; returns its path.
+  std::string file(const std::string& name, const std::string& text) const;
+  // The path of `name` in the folder.
+  std::string at(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  std::string previous_;  // the directory to go back to, when entered
+};
+
+// The whole content of a file ("" when it cannot be read).
+std::string slurp(const std::string& path);
+
 // A tree as one line: "(S|s (NP DET/the N/man) VP/walks)"; a node with
 // daughters in parentheses, a leaf as its label part alone.
 std::string bracketed(const Node* node);

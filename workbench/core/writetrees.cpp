@@ -332,24 +332,18 @@ bool augments(const std::string& name) {
   return name.size() > 3 && name.compare(name.size() - 4, 4, ".aug") == 0;
 }
 
-WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
+WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat kind) {
   WriteResult result;
-  SafeFile out(name);
-  if (!out.open()) {
-    result.file = name;
-    result.error = errno;
-    return result;
-  }
+  result.file = name;
   if (kind == WriteFormat::VERU) {
-    save_corpus(out.stream());
+    save_corpus(stream);
     result.footer = format("%s saved", name.c_str());
   } else if (kind == WriteFormat::DOP || kind == WriteFormat::DOP2) {
     int mode = kind == WriteFormat::DOP ? 1 : 0;
     int number = kind == WriteFormat::DOP ? 1 : 2;
     result.augmented = augments(name);
-    bool started = result.augmented
-                       ? write_corpus_augmented_dop_style(out.stream(), mode, "sss")
-                       : write_corpus_dop_style(out.stream(), mode);
+    bool started = result.augmented ? write_corpus_augmented_dop_style(stream, mode, "sss")
+                                    : write_corpus_dop_style(stream, mode);
     if (!started) {
       result.file = ".encoding";
       result.error = errno;
@@ -361,17 +355,28 @@ WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
                         ? format("%s written in \"augmented\" DOP-format %d", name.c_str(), number)
                         : format("%s written in DOP-format %d", name.c_str(), number);
   } else {
-    result.file = name;
     result.error = ENOTSUP;
     return result;
   }
-  if (!out.commit()) {
+  result.ok = true;
+  return result;
+}
+
+WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
+  SafeFile out(name);
+  if (!out.open()) {
+    WriteResult failed;
+    failed.file = name;
+    failed.error = errno;
+    return failed;
+  }
+  WriteResult result = write_corpus(out.stream(), name, kind);
+  if (result.ok && !out.commit()) {
+    result.ok = false;
     result.file = name;
     result.error = errno;
     result.footer.clear();
-    return result;
   }
-  result.ok = true;
   return result;
 }
 

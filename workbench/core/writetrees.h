@@ -147,6 +147,12 @@ struct WriteResult {
   std::string footer;  // on success, the footer text ("NAME saved", ...)
 };
 
+// Writes the whole corpus to an open stream in VERU, DOP or DOP2 format; `name`
+// decides the ".aug" rule and the footer. Fails only when ".encoding" cannot be
+// created (result.file names it); the stream's own errors are the caller's to
+// check.
+WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat kind);
+
 // Writes the whole corpus to the file `name` in VERU, DOP or DOP2 format, by
 // the ".aug" rule, with the grammar encoding for the term formats (and the
 // grammar for DOP2) in the current directory. The file is replaced only when

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sorted_list.h"
 #include "core/store.h"
 #include "core/tree.h"
 
@@ -31,6 +32,7 @@ struct State {
   std::array<LabelEntry*, HASHSIZE> table{};
   std::array<LexEntry*, HASHSIZE> lex_table{};
   LabelPool labels;
+  EntryIndex index;  // the entries of both tables by their text, for lookups
 };
 
 extern State state;

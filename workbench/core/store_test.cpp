@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/misc.h"
+#include "core/sorted_list.h"
 #include "core/state.h"
 #include "core/testing/core_test.h"
 
@@ -243,46 +244,69 @@ std::vector<int> order(const ParentEntry* p) {
   return ids;
 }
 
-TEST(Sorting, MovingTheChangedRecordEqualsABubbleSortOfTheWholeList) {
+// After every append, removal and change of a checked count the order must be
+// what a bubble sort of the whole list gives.
+TEST(Sorting, MovesEqualABubbleSortOfTheWholeList) {
   std::mt19937 rng(7);
-  for (int round = 0; round < 200; ++round) {
-    const int n = 1 + static_cast<int>(rng() % 12);
+  int indexed_steps = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int n = 1 + static_cast<int>(rng() % 40);
     std::vector<ParentEntry> a(n), b(n);
+    std::vector<bool> alive(n, false);
     ParentEntry* head_a = nullptr;
+    ListIndex<ParentEntry>* index = nullptr;
+    SortedList<ParentEntry> list(head_a, index);
     ParentEntry* head_b = nullptr;
-    ParentEntry** tail_a = &head_a;
-    ParentEntry** tail_b = &head_b;
     int used = 0;
-    for (int step = 0; step < 60; ++step) {
-      ParentEntry *x, *y;
-      if (used < n && (used == 0 || rng() % 4 == 0)) {  // append a new record
-        x = &a[used];
-        y = &b[used];
-        x->dtr_nr = y->dtr_nr = used;
-        x->checked_count = y->checked_count = static_cast<int>(rng() % 2);
-        *tail_a = x;
-        *tail_b = y;
-        tail_a = &x->next;
-        tail_b = &y->next;
-        ++used;
+    for (int step = 0; step < 150; ++step) {
+      int i = static_cast<int>(rng() % static_cast<unsigned>(n));
+      std::string what;
+      if (used < n && (used == 0 || rng() % 4 == 0)) {
+        i = used++;
+        static LabelEntry mother;  // a record's key always names a mother
+        a[i].parent_syn = b[i].parent_syn = &mother;
+        a[i].dtr_nr = b[i].dtr_nr = i;
+        a[i].count = b[i].count = 1;
+        a[i].checked_count = b[i].checked_count = static_cast<int>(rng() % 2);
+        list.append(&a[i]);
+        ParentEntry** tail = &head_b;
+        while (*tail) tail = &(*tail)->next;
+        *tail = &b[i];
+        alive[i] = true;
+        what = "append";
+      } else if (!alive[i]) {
+        continue;
+      } else if (rng() % 8 == 0) {
+        list.remove(&a[i]);
+        ParentEntry** slot = &head_b;
+        while (*slot != &b[i]) slot = &(*slot)->next;
+        *slot = b[i].next;
+        alive[i] = false;
+        what = "remove";
       } else {
-        int i = static_cast<int>(rng() % used);
-        x = &a[i];
-        y = &b[i];
-        int d = (x->checked_count == 0 || rng() % 2) ? 1 : -1;
-        x->checked_count += d;
-        y->checked_count += d;
+        int d = (a[i].checked_count == 0 || rng() % 2) ? 1 : -1;
+        list.add_checked(&a[i], d);
+        b[i].checked_count += d;
+        what = d > 0 ? "up" : "down";
       }
-      parent_sort(&head_a, x);
       bubble_sort(&head_b);
-      ASSERT_EQ(order(head_a), order(head_b)) << "round " << round << " step " << step;
-      // keep the tails right for later appends
-      tail_a = &head_a;
-      while (*tail_a) tail_a = &(*tail_a)->next;
-      tail_b = &head_b;
-      while (*tail_b) tail_b = &(*tail_b)->next;
+      indexed_steps += list.indexed();
+      ASSERT_EQ(order(head_a), order(head_b))
+          << "round " << round << " step " << step << " " << what << " " << i;
+      const ParentEntry* prev = nullptr;
+      for (const ParentEntry* p = head_a; p; prev = p, p = p->next) ASSERT_EQ(p->prev, prev);
+      ASSERT_EQ(list.tail(), prev);
+      for (const ParentEntry* p = head_a; p && list.indexed(); p = p->next) {
+        const auto* g = list.group_of(p->checked_count);
+        ASSERT_TRUE(g && (g->first == p || p->prev->checked_count == p->checked_count) &&
+                    (g->last == p || p->next->checked_count == p->checked_count));
+      }
+      for (int j = 0; j < used; ++j)
+        ASSERT_EQ(list.find(list_key(&a[j])), alive[j] ? &a[j] : nullptr);
     }
+    SortedList<ParentEntry>::free_index(index);
   }
+  EXPECT_GT(indexed_steps, 10000) << "long lists, which get an index, must be tried too";
 }
 
 // ---- A long random session against the recount ------------------------------

@@ -43,17 +43,39 @@ class Rng {
 
 // Words a recognizer confuses with the spoken one.
 const std::map<std::string, std::vector<std::string>> kAlike = {
-    {"to", {"two", "do"}},         {"two", {"to", "too"}},       {"for", {"four"}},
-    {"four", {"for"}},             {"eight", {"at"}},            {"at", {"eight", "that"}},
-    {"I", {"hi", "eye"}},          {"want", {"went", "won't"}},  {"go", {"no"}},
-    {"no", {"go", "know"}},        {"the", {"a", "then"}},       {"train", {"rain", "trains"}},
-    {"Leiden", {"Lijden"}},        {"Breda", {"Breeda"}},        {"Delft", {"Deft"}},
-    {"Haarlem", {"Harlem"}},       {"Utrecht", {"Utrechts"}},    {"ten", {"then", "when"}},
-    {"nine", {"mine"}},            {"half", {"have"}},           {"past", {"passed"}},
-    {"quarter", {"water"}},        {"morning", {"mourning"}},    {"next", {"neck"}},
-    {"tomorrow", {"to", "morrow"}}, {"would", {"wood"}},         {"like", {"bike"}},
-    {"yes", {"yet"}},              {"thank", {"think"}},         {"when", {"then", "ten"}},
-    {"Monday", {"Sunday"}},        {"Sunday", {"Monday"}},       {"from", {"for"}},
+    {"to", {"two", "do"}},
+    {"two", {"to", "too"}},
+    {"for", {"four"}},
+    {"four", {"for"}},
+    {"eight", {"at"}},
+    {"at", {"eight", "that"}},
+    {"I", {"hi", "eye"}},
+    {"want", {"went", "won't"}},
+    {"go", {"no"}},
+    {"no", {"go", "know"}},
+    {"the", {"a", "then"}},
+    {"train", {"rain", "trains"}},
+    {"Leiden", {"Lijden"}},
+    {"Breda", {"Breeda"}},
+    {"Delft", {"Deft"}},
+    {"Haarlem", {"Harlem"}},
+    {"Utrecht", {"Utrechts"}},
+    {"ten", {"then", "when"}},
+    {"nine", {"mine"}},
+    {"half", {"have"}},
+    {"past", {"passed"}},
+    {"quarter", {"water"}},
+    {"morning", {"mourning"}},
+    {"next", {"neck"}},
+    {"tomorrow", {"to", "morrow"}},
+    {"would", {"wood"}},
+    {"like", {"bike"}},
+    {"yes", {"yet"}},
+    {"thank", {"think"}},
+    {"when", {"then", "ten"}},
+    {"Monday", {"Sunday"}},
+    {"Sunday", {"Monday"}},
+    {"from", {"for"}},
 };
 
 void words_of(const arbora::Node* node, std::vector<std::string>& out) {
@@ -72,7 +94,8 @@ struct Arc {
 std::string lattice(const std::vector<std::string>& words, int number, Rng& r) {
   std::vector<double> times{0.0};
   for (const std::string& w : words)
-    times.push_back(times.back() + 0.12 + 0.055 * static_cast<double>(w.size()) + 0.01 * r.below(9));
+    times.push_back(times.back() + 0.12 + 0.055 * static_cast<double>(w.size()) +
+                    0.01 * r.below(9));
   std::vector<Arc> arcs;
   auto score = [&](const std::string& w, int from, int to) {
     double seconds = times[to] - times[from];

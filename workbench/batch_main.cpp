@@ -98,8 +98,7 @@ void stats() {
   std::printf("corpus: %s\ntrees: %d\nchecked trees: %d\nnodes: %ld\nword graphs: %d\n",
               state.CORPUS.c_str(), state.amount, checked, nodes, graphs);
   for (const Kind* k : {&nonterm, &term, &sem, &lex})
-    std::printf("%s: %d\n%s in checked trees: %d\n", k->name, k->types, k->name,
-                k->checked_types);
+    std::printf("%s: %d\n%s in checked trees: %d\n", k->name, k->types, k->name, k->checked_types);
 }
 
 [[noreturn]] void encoding_failed(int e) {
@@ -139,7 +138,8 @@ int main(int argc, char** argv) {
   if (command[0] == "stats") {
     if (command.size() != 1) error("stats takes no arguments");
   } else if (command[0] == "export") {
-    if (command.size() != 3) error("export takes a format and an output file: export FORMAT OUTPUT");
+    if (command.size() != 3)
+      error("export takes a format and an output file: export FORMAT OUTPUT");
     auto chosen = write_format(command[1]);
     if (!chosen || *chosen == WriteFormat::INFO)
       error(format("Unknown export format \"%s\": use VERU-format, DOP-format or DOP-format2",

@@ -108,7 +108,8 @@ TEST_F(BatchTest, RoundTripOfTheExampleAndOfAGeneratedCorpus) {
     Outcome r = run(kBatch, {"-w", graphs, corpus, "export", "VERU-format", "first.corpus"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "first.corpus saved\n");
-    r = run(kBatch, {"-w", "first.corpus", "first.corpus", "export", "VERU-format", "second.corpus"});
+    r = run(kBatch,
+            {"-w", "first.corpus", "first.corpus", "export", "VERU-format", "second.corpus"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(slurp(dir_ / "first.corpus") == slurp(dir_ / "second.corpus"));
     Outcome before = run(kBatch, {"-w", graphs, corpus, "stats"});
@@ -166,7 +167,8 @@ TEST_F(BatchTest, AFailedExportLeavesThePreviousFile) {
   std::string corpus = kExamples + "/travel.corpus";
   file("out.corpus", "the previous corpus\n");
   // A file size limit makes the write fail as a full disk does.
-  Outcome r = run_in("trap '' XFSZ; ulimit -f 16;", kBatch, {corpus, "export", "VERU-format", "out.corpus"});
+  Outcome r = run_in("trap '' XFSZ; ulimit -f 16;", kBatch,
+                     {corpus, "export", "VERU-format", "out.corpus"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "\nerror: cannot write to: out.corpus: File too large\n");
   EXPECT_EQ(r.out, "");

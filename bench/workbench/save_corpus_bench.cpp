@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   if (runs < 1) runs = 1;
 
   const char* tmp = std::getenv("TMPDIR");
-  std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/arbora-bench-save-" +
-                     std::to_string(getpid());
+  std::string base =
+      std::string(tmp && *tmp ? tmp : "/tmp") + "/arbora-bench-save-" + std::to_string(getpid());
   std::string input = corpus ? corpus : base + ".in.corpus";
   std::string output = base + ".out.corpus";
   if (!corpus) {

@@ -49,15 +49,15 @@ struct Node;
 struct CodeCell {
   enum Kind { SEM_CODE, RULE, WORD };
   Kind kind = SEM_CODE;
-  std::string tag;  // the semantic tag coded; empty for a rule recorded without one
-  std::string key;  // a semantic tag's code, a rule, or a word key
-  int uses = 0;     // occurrences of the rule (only the first cell of a rule counts)
+  std::string tag;              // the semantic tag coded; empty for a rule recorded without one
+  std::string key;              // a semantic tag's code, a rule, or a word key
+  int uses = 0;                 // occurrences of the rule (only the first cell of a rule counts)
   std::array<int, 10> trees{};  // tree numbers of the rule; 0 marks a free slot
 };
 
 // The state of one write: from startcoding() to stopcoding().
 struct Coding {
-  std::string codes = "`y";  // the current semantic code
+  std::string codes = "`y";                                 // the current semantic code
   std::array<std::vector<CodeCell>, HASHSIZE> codes_table;  // chains in bucket order
   std::FILE* encoding = nullptr;                            // the open ".encoding"
 };

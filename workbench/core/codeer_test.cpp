@@ -31,9 +31,9 @@ class CodeerTest : public CoreTest {
 };
 
 TEST(RankCode, Values) {
-  const std::pair<int, const char*> cases[] = {{0, "a"},   {1, "b"},    {25, "z"},   {26, "aa"},
-                                               {27, "ab"}, {51, "az"},  {52, "ba"},  {675, "yz"},
-                                               {701, "zz"}, {702, "aaa"}, {18277, "zzz"}};
+  const std::pair<int, const char*> cases[] = {
+      {0, "a"},   {1, "b"},    {25, "z"},   {26, "aa"},   {27, "ab"},    {51, "az"},
+      {52, "ba"}, {675, "yz"}, {701, "zz"}, {702, "aaa"}, {18277, "zzz"}};
   for (auto [r, code] : cases) EXPECT_EQ(rank_code(r), code) << r;
 }
 
@@ -99,8 +99,9 @@ TEST_F(CodeerTest, GrammarLinesFollowTheBucketsOfTheTable) {
   read_text("((A|a B/x))\n((C|c D/x E/y))\n((F G/z))");
   for (int i = 0; i < 3; ++i) codeer(root(i), i + 1);
   write_grammar();
-  std::vector<std::pair<unsigned, std::string>> lines = {
-      {hash("A_B"), "1\tA -> B\t1\n"}, {hash("C_D_E"), "1\tC -> D E\t2\n"}, {hash("F_G"), "1\tF -> G\t3\n"}};
+  std::vector<std::pair<unsigned, std::string>> lines = {{hash("A_B"), "1\tA -> B\t1\n"},
+                                                         {hash("C_D_E"), "1\tC -> D E\t2\n"},
+                                                         {hash("F_G"), "1\tF -> G\t3\n"}};
   std::sort(lines.begin(), lines.end());
   std::string expected;
   for (auto& l : lines) expected += l.second;
@@ -140,7 +141,8 @@ TEST_F(CodeerTest, MoreThan26PairsOfAWordUnderOneCategoryGetLetterCodes) {
 TEST_F(CodeerTest, CellsOfOtherKindsInTheSameBucketAreNotMatched) {
   std::string word;
   for (int i = 0; word.empty(); ++i)
-    if (hash(("N_w" + std::to_string(i) + "_a").c_str()) == hash("go")) word = "w" + std::to_string(i);
+    if (hash(("N_w" + std::to_string(i) + "_a").c_str()) == hash("go"))
+      word = "w" + std::to_string(i);
   read_text("((N|go/" + word + "))");
   EXPECT_EQ(codeerlex("N", "go", word.c_str()), "a");
   EXPECT_EQ(codeer_old("go"), "ay");

@@ -37,15 +37,17 @@ const char* const kTwo =
 
 TEST_F(ReadWgTest, AttachesOneGraphPerTreeInOrder) {
   read(2, kTwo);
-  EXPECT_EQ(graphs(), (std::vector<std::string>{
-                          "\nBEGIN_LATTICE 1\n1 2 from -10.5\nEND_LATTICE\n",
-                          "\nBEGIN_LATTICE 2\n1 2 to -3.0\n2 3 Leiden -7.25\nEND_LATTICE trailing\n",
-                      }));
+  EXPECT_EQ(graphs(),
+            (std::vector<std::string>{
+                "\nBEGIN_LATTICE 1\n1 2 from -10.5\nEND_LATTICE\n",
+                "\nBEGIN_LATTICE 2\n1 2 to -3.0\n2 3 Leiden -7.25\nEND_LATTICE trailing\n",
+            }));
 }
 
 TEST_F(ReadWgTest, GraphsBeyondTheTreesAreLeftUnread) {
   read(1, std::string(kTwo) + "BEGIN_LATTICE 3\n");  // the third has no end line
-  EXPECT_EQ(graphs(), (std::vector<std::string>{"\nBEGIN_LATTICE 1\n1 2 from -10.5\nEND_LATTICE\n"}));
+  EXPECT_EQ(graphs(),
+            (std::vector<std::string>{"\nBEGIN_LATTICE 1\n1 2 from -10.5\nEND_LATTICE\n"}));
 }
 
 TEST_F(ReadWgTest, AnEmptyCorpusAcceptsAnyFile) {
@@ -90,7 +92,8 @@ TEST_F(ReadWgTest, LongLinesAreTestedInPiecesOf255Characters) {
 
 TEST_F(ReadWgTest, GraphsLongerThan65535CharactersAreKeptWhole) {
   std::string arcs;
-  for (int i = 0; arcs.size() < 200000; ++i) arcs += std::to_string(i) + " " + std::to_string(i + 1) + " word -1.5\n";
+  for (int i = 0; arcs.size() < 200000; ++i)
+    arcs += std::to_string(i) + " " + std::to_string(i + 1) + " word -1.5\n";
   read(1, "BEGIN_LATTICE\n" + arcs + "END_LATTICE\n");
   EXPECT_EQ(graphs()[0], "\nBEGIN_LATTICE\n" + arcs + "END_LATTICE\n");
 }

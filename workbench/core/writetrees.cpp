@@ -380,7 +380,8 @@ WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
   return result;
 }
 
-SaveOutcome save_to_name(TreeWindow* window, const std::string& name, std::string_view format_name) {
+SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
+                         std::string_view format_name) {
   if (name.empty()) return SaveOutcome::NOTHING;
   if (std::FILE* existing = std::fopen(name.c_str(), "r")) {
     std::fclose(existing);
@@ -391,15 +392,18 @@ SaveOutcome save_to_name(TreeWindow* window, const std::string& name, std::strin
   }
   std::optional<WriteFormat> chosen = write_format(format_name);
   if (!chosen || *chosen == WriteFormat::INFO) {
-    screen().ask(Notice{window, nullptr,
-                        std::string(format_name) + " is not available in this version", {"Ok"}, true});
+    screen().ask(Notice{window,
+                        nullptr,
+                        std::string(format_name) + " is not available in this version",
+                        {"Ok"},
+                        true});
     return SaveOutcome::FAILED;
   }
   WriteResult r = write_corpus_file(name, *chosen);
   if (!r.ok) {
     std::string why = std::strerror(r.error);
-    std::string text = r.file == ".encoding" ? ".encoding: " + why
-                                             : "cannot write to:\n" + name + "\n" + why;
+    std::string text =
+        r.file == ".encoding" ? ".encoding: " + why : "cannot write to:\n" + name + "\n" + why;
     screen().ask(Notice{window, nullptr, text, {"Ok"}, true});
     return SaveOutcome::FAILED;
   }
@@ -417,10 +421,12 @@ SaveOutcome save_to_name(TreeWindow* window, const std::string& name, std::strin
 
 void auginfo(TreeWindow* window, std::string_view format_name) {
   if (format_name == "DOP-format" || format_name == "DOP-format2")
-    screen().ask(Notice{window, nullptr,
+    screen().ask(Notice{window,
+                        nullptr,
                         "Note: A filename ending in \".aug\" will augment\n"
                         "each tree with a rootnode \"sss\".",
-                        {"Ok"}, true});
+                        {"Ok"},
+                        true});
 }
 
 std::string edit_button_label(const std::string& name) {

@@ -173,8 +173,7 @@ enum class SaveOutcome {
 // counts as saved under the new name: every node's undo state is reset,
 // MODIFIED becomes 0, CORPUS_MOD_TIME the current time, CORPUS the name, and
 // the screen hears of the new name (Screen::corpus_renamed).
-SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
-                         std::string_view format_name);
+SaveOutcome save_to_name(TreeWindow* window, const std::string& name, std::string_view format_name);
 
 // The notice of the "Write in:" choice when a term format is chosen.
 void auginfo(TreeWindow* window, std::string_view format_name);

@@ -94,8 +94,7 @@ const NativeCase kNative[] = {
      "((S X (NP N/a D/b) Y/c))", "\n\ntree #1\n( (S X\n    (NP N/a D/b) Y/c))\n"},
     {"a block's own word is not written", "((S (A (B/b))))",
      "\n\ntree #1\n(\n (S\n    (A B/b)))\n"},
-    {"punctuation leaves and blocks at depth",
-     "((S (NP (N/x) ./.) ? (!|e A/a)))",
+    {"punctuation leaves and blocks at depth", "((S (NP (N/x) ./.) ? (!|e A/a)))",
      "\n\ntree #1\n(\n (S\n    (NP N/x\n        ./.)\n    ?\n    (!|e A/a)))\n"},
     {"tags with parentheses, bars and slashes", "((N|f(a,b)|c/and/or))",
      "\n\ntree #1\n( N|f(a,b)|c/and/or)\n"},
@@ -113,7 +112,8 @@ TEST_F(WriterTest, NativeLayout) {
 
 TEST_F(WriterTest, WordGraphsFollowTheirTrees) {
   read_text("((A/a))\n((B/b))");
-  read_wordgraphs(dir_.file("g.wg", "BEGIN_LATTICE\n1 2 a\nEND_LATTICE\nBEGIN_LATTICE\nEND_LATTICE\n").c_str());
+  read_wordgraphs(
+      dir_.file("g.wg", "BEGIN_LATTICE\n1 2 a\nEND_LATTICE\nBEGIN_LATTICE\nEND_LATTICE\n").c_str());
   EXPECT_EQ(native(),
             "\n\ntree #1\n( A/a)\n\nBEGIN_LATTICE\n1 2 a\nEND_LATTICE\n\n"
             "\ntree #2\n( B/b)\n\nBEGIN_LATTICE\nEND_LATTICE\n\n");
@@ -231,18 +231,23 @@ TEST_F(WriterTest, TermFormats) {
 TEST_F(WriterTest, AugmentedTermsAndTheEncodingFiles) {
   read_text("((S|s (NP|n N|m/man) VP/walks))\n((S|t (NP|n N/dog) VP/walks))");
   EXPECT_EQ(dop(1, "sss"),
-            "tree(sss,[tree(Szay,[tree(NPzby,[tree(Nxa,[tree(man_,[])])]),tree(VP,[tree(walks_,[])])])]).\n"
-            "tree(sss,[tree(Szcy,[tree(NPzby,[tree(N,[tree(dog_,[])])]),tree(VP,[tree(walks_,[])])])]).\n");
+            "tree(sss,[tree(Szay,[tree(NPzby,[tree(Nxa,[tree(man_,[])])]),tree(VP,[tree(walks_,[])]"
+            ")])]).\n"
+            "tree(sss,[tree(Szcy,[tree(NPzby,[tree(N,[tree(dog_,[])])]),tree(VP,[tree(walks_,[])])]"
+            ")]).\n");
   EXPECT_EQ(slurp(".encoding"), "ay\ts\nby\tn\nN_man_a\tm\ncy\tt\n");
 
-  EXPECT_EQ(dop(0, "sss"),
-            "tree(sss,[tree(Sxa,[tree(NPxa,[tree(Nxa,[tree(man_,[])])]),tree(VP,[tree(walks_,[])])])]).\n"
-            "tree(sss,[tree(Sxb,[tree(NPxa,[tree(N,[tree(dog_,[])])]),tree(VP,[tree(walks_,[])])])]).\n");
+  EXPECT_EQ(
+      dop(0, "sss"),
+      "tree(sss,[tree(Sxa,[tree(NPxa,[tree(Nxa,[tree(man_,[])])]),tree(VP,[tree(walks_,[])])])]).\n"
+      "tree(sss,[tree(Sxb,[tree(NPxa,[tree(N,[tree(dog_,[])])]),tree(VP,[tree(walks_,[])])])]).\n");
   EXPECT_EQ(slurp(".encoding"), "S_NP_VP_a\ts\nNP_N_a\tn\nN_man_a\tm\nS_NP_VP_b\tt\n");
 }
 
 TEST(WriteLowercase, EmptyLabelIsSign) {
-  auto out = [](const char* label) { return written([&](std::FILE* f) { write_lowercase(label, f); }); };
+  auto out = [](const char* label) {
+    return written([&](std::FILE* f) { write_lowercase(label, f); });
+  };
   EXPECT_EQ(out(""), "sign");
   EXPECT_EQ(out("NP"), "NP");
   EXPECT_EQ(out("np-Sbj"), "np-Sbj");
@@ -250,7 +255,8 @@ TEST(WriteLowercase, EmptyLabelIsSign) {
 
 // ---- Files and "Save as" ---------------------------------------------------------
 
-const char* const kSmall = "*((S|s (NP DET/the N/man) VP/walks ./.))\n((S|t (NP N/dog) VP/barks))\n";
+const char* const kSmall =
+    "*((S|s (NP DET/the N/man) VP/walks ./.))\n((S|t (NP N/dog) VP/barks))\n";
 
 TEST_F(WriterTest, SaveAsInEachFormat) {
   read_text(kSmall);
@@ -280,7 +286,8 @@ TEST_F(WriterTest, SaveAsInEachFormat) {
     EXPECT_EQ(coding.encoding, nullptr) << "the encoding is stopped";
   }
   EXPECT_TRUE(screen_.notices.empty());
-  EXPECT_EQ(slurp("v.aug").substr(0, 14), "\n\ntree #1\n*\n(\n") << "no extra root in the native format";
+  EXPECT_EQ(slurp("v.aug").substr(0, 14), "\n\ntree #1\n*\n(\n")
+      << "no extra root in the native format";
   EXPECT_EQ(slurp("out.aug").substr(0, 15), "tree(sss,[tree(");
   EXPECT_EQ(slurp("out.dop").substr(0, 10), "tree(Szay,");
   EXPECT_EQ(temporaries(), std::vector<std::string>{});
@@ -410,7 +417,8 @@ TEST_F(FailingWriteTest, UnwritablePlaces) {
     fs::create_directory("ro");
     dir_.file("ro/c.corpus", "kept\n");
     fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
-    expect_failure("ro/c.corpus", "VERU-format", "cannot write to:\nro/c.corpus\nPermission denied");
+    expect_failure("ro/c.corpus", "VERU-format",
+                   "cannot write to:\nro/c.corpus\nPermission denied");
     fs::permissions("ro", fs::perms::owner_all);
   }
 }

@@ -70,8 +70,7 @@ void CoreTest::expect_tables_exact(const std::string& when) {
 namespace arbora {
 
 ScratchDir::ScratchDir(bool enter) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "arbora_test_XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "arbora_test_XXXXXX").string();
   if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch folder";
   path_ = pattern;
   if (enter) {

@@ -1,0 +1,87 @@
+#include "Probab.h"
+
+#include <cmath>
+
+#include "Primitives.h"
+
+namespace vartok {
+
+// Sums and differences are taken relative to the larger term, so that probabilities far
+// below the smallest double (long sentences reach 1e-400 and less) keep their value
+// instead of underflowing to log10(0).
+
+double POWER(double x) {
+  return std::pow(10.0, x);
+}
+
+double Trans_2_log10(double x) {
+  return std::log10(x);
+}
+
+int IsZeroProb(double a) {
+  return a == ZERO_PROB ? 1 : 0;
+}
+
+double MultProbs(double a, double b) {
+  if (IsZeroProb(a) || IsZeroProb(b)) return ZERO_PROB;
+  if (a == 0.0) return b;
+  if (b == 0.0) return a;
+  return a + b;
+}
+
+double SumProbs(double a, double b) {
+  if (IsZeroProb(a)) return b;
+  if (IsZeroProb(b)) return a;
+  double hi = a > b ? a : b;
+  double lo = a > b ? b : a;
+  return hi + std::log1p(POWER(lo - hi)) / std::log(10.0);
+}
+
+double SubtractProbs(double a, double b) {
+  if (IsZeroProb(a) && IsZeroProb(b)) return ZERO_PROB;
+  if (IsZeroProb(b)) return a;
+  if (IsZeroProb(a)) {
+    Fatal(stderr, "1Err: subtraction of probs is weird (%e  %e) log probs\n", a, b);
+  }
+  if (b > a) {
+    Fatal(stderr, "Err: subtraction of probs leads to negative %e  %e\n", POWER(a), POWER(b));
+  }
+  if (a == b) return ZERO_PROB;
+  // log10(1 - 10^(b-a)) computed without cancellation for b close to a.
+  return a + std::log1p(-POWER(b - a)) / std::log(10.0);
+}
+
+double DevideProbs(double a, double b) {
+  if (b == 0.0) return a;
+  if (IsZeroProb(a)) return ZERO_PROB;
+  if (IsZeroProb(b)) Fatal(TraceOut(), "Err: deviding by zero\n");
+  return a - b;
+}
+
+double MaxProbs(double a, double b, int* flag) {
+  int which;
+  if (IsZeroProb(b)) {
+    which = 1;
+  } else if (IsZeroProb(a)) {
+    which = 0;
+  } else {
+    which = a > b ? 1 : 0;
+  }
+  if (flag) *flag = which;
+  return which ? a : b;
+}
+
+double NthRootOf(double a, int16_t n) {
+  if (n == 0) return a;
+  if (IsZeroProb(a)) return ZERO_PROB;
+  if (n < 0) Fatal(stderr, "Err: in NthRootOf\n");
+  return a / n;
+}
+
+int EQUAL_Probs(double a, double b) {
+  return static_cast<float>(a) == static_cast<float>(b) ? 1 : 0;
+}
+
+void IsTooSmall() {}
+
+}  // namespace vartok

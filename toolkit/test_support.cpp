@@ -1,0 +1,99 @@
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "ExtraTrans.h"
+#include "GramWriter.h"
+#include "NT_Sets.h"
+#include "StripNodeHead.h"
+#include "SubtreeStore.h"
+#include "SymbolHTables.h"
+#include "cfgtree.h"
+#include "language_specific.h"
+#include "tnew.h"
+#include "vartok.h"
+
+// Allocation-failure tests ask for impossible sizes; the sanitizer build must then hand
+// back null as the C library does instead of stopping the test.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+
+namespace vartok::test {
+
+void ResetToolkitState() {
+  ResetGlobals();
+  define_General();
+  SetTraceOut(nullptr);
+  fpOUT = stdout;
+  _IDEN_STR.clear();
+  init_sym_table(Ptr2GlobalSymTab());
+  init_sym_table(Ptr2SubtreeSymTab());
+  CrGlobSymTabArray(0);
+  Current_Table_Kind = 1;
+  symsets::StateOfReading = 0;
+  symsets::TermArray = nullptr;
+  symsets::NonTArray = nullptr;
+  ResetCfgTreeState();
+  ClearSubtreeStore();
+  tfree();
+  treenumber = 1;
+  gramwriter::ResetGramWriter();
+}
+
+namespace {
+void ToDevNull(int fd) {
+  int null = open("/dev/null", O_WRONLY);
+  dup2(null, fd);
+  close(null);
+}
+}  // namespace
+
+void OnlyStdoutVisible() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  dup2(2, 1);
+  ToDevNull(2);
+}
+
+void OnlyStderrVisible() {
+  std::fflush(stdout);
+  ToDevNull(1);
+}
+
+void OnlyTraceVisible() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  FILE* trace = fdopen(dup(2), "w");
+  setvbuf(trace, nullptr, _IONBF, 0);
+  SetTraceOut(trace);
+  ToDevNull(1);
+  ToDevNull(2);
+}
+
+std::string ReadAll(FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  std::fseek(file, 0, SEEK_END);
+  return text;
+}
+
+TraceCapture::TraceCapture() : file_(std::tmpfile()) {
+  SetTraceOut(file_);
+}
+
+TraceCapture::~TraceCapture() {
+  SetTraceOut(nullptr);
+  std::fclose(file_);
+}
+
+std::string TraceCapture::Text() {
+  return ReadAll(file_);
+}
+
+}  // namespace vartok::test

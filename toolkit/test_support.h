@@ -1,0 +1,51 @@
+// Helpers shared by the toolkit's tests: a clean process-wide state, capture of the trace
+// output, and stream routing inside death tests, so that a death test matches a message
+// only on the stream the message must use.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace vartok::test {
+
+// Run settings, corpus tables, symbol tables, compiler state (with the grammar writer),
+// tree arena, tree reader state, subtree store and trace output back to their start values.
+void ResetToolkitState();
+
+// Inside a death-test statement: only what is written on standard output (respectively
+// standard error, the trace output) reaches the captured stream; the others are dropped.
+void OnlyStdoutVisible();
+void OnlyStderrVisible();
+void OnlyTraceVisible();
+
+// Sends the trace output into a temporary file for the lifetime of the object.
+class TraceCapture {
+ public:
+  TraceCapture();
+  ~TraceCapture();
+  TraceCapture(const TraceCapture&) = delete;
+  TraceCapture& operator=(const TraceCapture&) = delete;
+  std::string Text();  // everything written so far
+
+ private:
+  FILE* file_;
+};
+
+// Everything a callable writes on standard output.
+template <class F>
+std::string StdoutOf(F&& fn);
+
+std::string ReadAll(FILE* file);
+
+}  // namespace vartok::test
+
+#include <gtest/gtest.h>
+
+template <class F>
+std::string vartok::test::StdoutOf(F&& fn) {
+  std::fflush(stdout);
+  ::testing::internal::CaptureStdout();
+  fn();
+  std::fflush(stdout);
+  return ::testing::internal::GetCapturedStdout();
+}

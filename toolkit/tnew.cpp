@@ -1,0 +1,89 @@
+#include "tnew.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace vartok {
+
+namespace {
+
+// A chunk: the link to the next chunk, then the usable bytes.  On this platform the link
+// is a pointer of 8 bytes; it is kept beside the 131,068 usable bytes so that the
+// arithmetic of the arena stays as described in the header.
+struct Chunk {
+  Chunk* next;
+  alignas(8) unsigned char data[TCHUNK_USABLE];
+};
+
+struct Arena {
+  Chunk* first = nullptr;
+  Chunk* current = nullptr;
+  std::size_t position = 0;  // next free byte of the current chunk
+  std::size_t left = 0;      // bytes left in the current chunk
+  int chunks = 0;
+};
+
+Arena arena;
+
+void NewChunk() {
+  // Not cleared: nodes are cleared by their constructor, texts are copied over.
+  Chunk* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+  if (!chunk) Fatal(stderr, "Err: out of memory (%zu bytes requested)\n", sizeof(Chunk));
+  chunk->next = nullptr;
+  if (arena.current) {
+    arena.current->next = chunk;
+  } else {
+    arena.first = chunk;
+  }
+  arena.current = chunk;
+  arena.position = 0;
+  arena.left = TCHUNK_USABLE;
+  ++arena.chunks;
+}
+
+// Carves `take` bytes (a multiple of 4), first skipping to an 8-byte boundary when asked.
+void* Carve(std::size_t n, bool align) {
+  std::size_t take = n < TCHUNK_SIZE ? (n & ~std::size_t{3}) + 4 : TCHUNK_SIZE;
+  VT_ASSERT(take <= TCHUNK_USABLE);
+  if (!arena.current) NewChunk();
+  std::size_t pad = (align && arena.position % 8 != 0) ? 4 : 0;
+  if (pad + take > arena.left) {
+    NewChunk();
+    pad = 0;
+  }
+  void* block = arena.current->data + arena.position + pad;
+  arena.position += pad + take;
+  arena.left -= pad + take;
+  return block;
+}
+
+}  // namespace
+
+void* talloc(std::size_t n) {
+  return Carve(n, true);
+}
+
+char* tstrdup(const char* text) {
+  if (!text) return nullptr;
+  std::size_t length = std::strlen(text);
+  // The copy needs length + 1 bytes; the rounding rule gives at least that many.
+  char* copy = static_cast<char*>(Carve(length + 1, false));
+  std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
+void tfree() {
+  for (Chunk* chunk = arena.first; chunk;) {
+    Chunk* next = chunk->next;
+    std::free(chunk);
+    chunk = next;
+  }
+  arena = Arena{};
+}
+
+TArenaState tarena_state() {
+  return TArenaState{arena.chunks, arena.left};
+}
+
+}  // namespace vartok

@@ -1,0 +1,82 @@
+#include "tnew.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "test_support.h"
+
+namespace vartok {
+namespace {
+
+class TnewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::ResetToolkitState(); }
+  void TearDown() override { test::ResetToolkitState(); }
+};
+
+TEST_F(TnewTest, RequestTakesRoundedDownSizePlusFour) {
+  struct Case {
+    std::size_t n;
+    std::size_t taken;
+  } cases[] = {{0, 4}, {1, 4}, {3, 4}, {4, 8}, {5, 8}, {7, 8}, {8, 12}, {64, 68}, {131067, 131068}};
+  for (const Case& c : cases) {
+    tfree();
+    talloc(c.n);
+    EXPECT_EQ(tarena_state().left, TCHUNK_USABLE - c.taken) << c.n;
+  }
+}
+
+TEST_F(TnewTest, LargestRequestExactlyFillsAFreshChunk) {
+  EXPECT_EQ(tarena_state().chunks, 0);
+  talloc(10);
+  void* big = talloc(131064);  // takes 131,068 bytes: a fresh chunk, filled exactly
+  EXPECT_NE(big, nullptr);
+  EXPECT_EQ(tarena_state().chunks, 2);
+  EXPECT_EQ(tarena_state().left, 0u);
+  std::memset(big, 0xAB, 131064);
+  talloc(0);
+  EXPECT_EQ(tarena_state().chunks, 3);
+  EXPECT_EQ(tarena_state().left, TCHUNK_USABLE - 4);
+}
+
+TEST_F(TnewTest, RequestLargerThanAChunkEndsTheProcess) {
+  EXPECT_DEATH((test::OnlyStderrVisible(), talloc(131068)), "Assertion `take <= TCHUNK_USABLE'");
+  EXPECT_DEATH((test::OnlyStderrVisible(), talloc(SIZE_MAX)), "Assertion");
+}
+
+TEST_F(TnewTest, BlocksAreAlignedAndSurviveLaterRequests) {
+  std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+  for (std::size_t i = 0; i < 20000; ++i) {
+    std::size_t n = (i * 37) % 301;
+    if (i % 3 == 0) {
+      std::string text(n, static_cast<char>('a' + i % 26));
+      char* copy = tstrdup(text.c_str());
+      ASSERT_EQ(copy, text);
+      blocks.emplace_back(reinterpret_cast<unsigned char*>(copy), n + 1);
+      continue;
+    }
+    auto* block = static_cast<unsigned char*>(talloc(n));
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 8, 0u) << i;
+    std::memset(block, static_cast<int>(i & 0xFF), n);
+    blocks.emplace_back(block, n);
+  }
+  EXPECT_GT(tarena_state().chunks, 10);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (i % 3 == 0) continue;
+    for (std::size_t b = 0; b < blocks[i].second; ++b) {
+      ASSERT_EQ(blocks[i].first[b], i & 0xFF) << i;
+    }
+  }
+  EXPECT_EQ(tstrdup(nullptr), nullptr);
+  tfree();
+  EXPECT_EQ(tarena_state().chunks, 0);
+  EXPECT_EQ(tarena_state().left, 0u);
+  EXPECT_STREQ(tstrdup("again"), "again");
+  EXPECT_EQ(tarena_state().chunks, 1);
+}
+
+}  // namespace
+}  // namespace vartok

@@ -260,6 +260,8 @@ bool SafeFile::open() {
       int fd = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
       return fd >= 0 && attach(fd);
     }
+    // A file its owner made read-only stays protected, as with writing in place.
+    if (::access(target_.c_str(), W_OK) != 0) return false;
     mode_ = st.st_mode & 07777;
     uid_ = st.st_uid;
     gid_ = st.st_gid;

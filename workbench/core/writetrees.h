@@ -101,8 +101,8 @@ class SafeFile {
   SafeFile(const SafeFile&) = delete;
   SafeFile& operator=(const SafeFile&) = delete;
 
-  // False with errno set when the file cannot be written (a folder, a folder
-  // without write permission, a missing folder).
+  // False with errno set when the file cannot be written (a folder, a file or
+  // folder without write permission, a missing folder).
   bool open();
   std::FILE* stream() const { return stream_; }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -413,14 +415,35 @@ TEST_F(FailingWriteTest, UnwritablePlaces) {
   expect_failure("folder", "VERU-format", "cannot write to:\nfolder\nIs a directory");
   expect_failure("nowhere/x.corpus", "VERU-format",
                  "cannot write to:\nnowhere/x.corpus\nNo such file or directory");
-  if (::geteuid() != 0) {  // root writes into read-only folders
-    fs::create_directory("ro");
-    dir_.file("ro/c.corpus", "kept\n");
-    fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
-    expect_failure("ro/c.corpus", "VERU-format",
-                   "cannot write to:\nro/c.corpus\nPermission denied");
-    fs::permissions("ro", fs::perms::owner_all);
+}
+
+// A read-only file and a read-only folder refuse the write, as they would
+// refuse writing in place. Root writes anywhere, so the writes run in a child
+// process as an ordinary user.
+TEST_F(FailingWriteTest, ReadOnlyFileAndFolder) {
+  fs::permissions(dir_.path(), fs::perms::all);
+  std::string file = dir_.file("protected.corpus", "kept\n");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory("ro");
+  std::string inner = dir_.file("ro/c.corpus", "kept too\n");
+  fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    WriteResult a = write_corpus_file("protected.corpus", WriteFormat::VERU);
+    WriteResult b = write_corpus_file("ro/c.corpus", WriteFormat::VERU);
+    ::_exit(!a.ok && a.error == EACCES && !b.ok && b.error == EACCES ? 0 : 1);
   }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(slurp(file), "kept\n");
+  EXPECT_EQ(slurp(inner), "kept too\n");
+  fs::permissions("ro", fs::perms::owner_all);
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
 TEST_F(FailingWriteTest, AnEncodingFileThatCannotBeCreatedStopsTheExportOnly) {

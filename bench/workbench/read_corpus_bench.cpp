@@ -5,8 +5,9 @@
 //
 // Without CORPUS it writes the synthetic corpus (default 100,000 trees) to a
 // temporary file first. It reads the corpus R times (default 3) and reports the
-// best time. Memory is the growth of the peak resident set during the first
-// read, less the label strings, per node. The last line holds the figures.
+// best time (wall clock, and CPU time, which other load disturbs less). Memory is the growth of the
+// peak resident set during the first read, less the label strings, per node. The last line holds
+// the figures.
 // --check compares the tables with a full recount after reading (slow).
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -33,6 +34,12 @@ long resident_kb() {
     std::fclose(f);
   }
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+double cpu_seconds() {
+  struct rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 long peak_kb() {
@@ -96,15 +103,18 @@ int main(int argc, char** argv) {
   double megabytes = st.st_size / 1e6;
 
   long before_kb = resident_kb();
-  double best = 1e300;
+  double best = 1e300, best_cpu = 1e300;
   long nodes = 0, peak_growth_kb = 0;
   std::size_t label_bytes = 0;
   for (int run = 0; run < runs; ++run) {
     reset_state();
     auto t0 = std::chrono::steady_clock::now();
+    double cpu0 = cpu_seconds();
     readcorpus(path.c_str());
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double cpu = cpu_seconds() - cpu0;
     if (secs < best) best = secs;
+    if (cpu < best_cpu) best_cpu = cpu;
     if (run == 0) {
       peak_growth_kb = peak_kb() - before_kb;
       label_bytes = state.labels.bytes();
@@ -132,15 +142,15 @@ int main(int argc, char** argv) {
         if (!problems.empty()) return 1;
       }
     }
-    std::printf("read %d: %.3f s\n", run + 1, secs);
+    std::printf("read %d: %.3f s (cpu %.3f s)\n", run + 1, secs, cpu);
   }
   if (!corpus) std::remove(path.c_str());
 
   double per_node = (peak_growth_kb * 1024.0 - static_cast<double>(label_bytes)) / nodes;
   std::printf(
-      "read_corpus: %d trees, %ld nodes, %.1f MB in %.3f s: %.1f MB/s; memory %.0f bytes/node "
-      "beyond %.1f MB of label strings (peak +%.0f MB)\n",
-      state.amount, nodes, megabytes, best, megabytes / best, per_node, label_bytes / 1e6,
-      peak_growth_kb / 1024.0);
+      "read_corpus: %d trees, %ld nodes, %.1f MB in %.3f s: %.1f MB/s (%.1f MB/s of cpu time); "
+      "memory %.0f bytes/node beyond %.1f MB of label strings (peak +%.0f MB)\n",
+      state.amount, nodes, megabytes, best, megabytes / best, megabytes / best_cpu, per_node,
+      label_bytes / 1e6, peak_growth_kb / 1024.0);
   return 0;
 }

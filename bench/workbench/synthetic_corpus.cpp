@@ -1,6 +1,7 @@
 #include "synthetic_corpus.h"
 
-#include <cmath>
+#include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,15 @@ class Rng {
   }
   int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
   bool chance(int percent) { return below(100) < percent; }
-  double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-  // A rank in [0, n) with frequency falling roughly as 1/rank.
+  // A rank in [0, n) with frequency falling roughly as 1/rank: a uniform
+  // octave, then a uniform rank within it (integers only, so the corpus is the
+  // same on every machine).
   int zipf(int n) {
-    int r = static_cast<int>(std::exp(unit() * std::log(static_cast<double>(n) + 1.0))) - 1;
-    return r < 0 ? 0 : (r >= n ? n - 1 : r);
+    int octaves = std::bit_width(static_cast<unsigned>(n));
+    int k = below(octaves);
+    int lo = (1 << k) - 1;
+    int hi = std::min(n, (1 << (k + 1)) - 1);
+    return lo + below(hi - lo);
   }
 
  private:

@@ -16,17 +16,31 @@ namespace arbora {
 
 namespace {
 
-// Records live in zero-filled heap blocks, so that allocation failure ends the
-// program with newarray's message like every other allocation.
+// Records live in the slabs of the state.
+Slab<LabelEntry>& slab(LabelEntry*) {
+  return state.label_entries;
+}
+Slab<LexEntry>& slab(LexEntry*) {
+  return state.lex_entries;
+}
+Slab<LabelLink>& slab(LabelLink*) {
+  return state.label_links;
+}
+Slab<LexLink>& slab(LexLink*) {
+  return state.lex_links;
+}
+Slab<ParentEntry>& slab(ParentEntry*) {
+  return state.parent_entries;
+}
+
 template <class T>
 T* make_record() {
-  return new (newarray(1, sizeof(T))) T{};
+  return slab(static_cast<T*>(nullptr)).alloc();
 }
 
 template <class T>
 void free_record(T* record) {
-  record->~T();
-  std::free(record);
+  slab(record).free(record);
 }
 
 [[noreturn]] void hashtable_fault() {
@@ -332,6 +346,11 @@ void tables_init() {
       head = next;
     }
   }
+  state.label_entries.clear();
+  state.lex_entries.clear();
+  state.label_links.clear();
+  state.lex_links.clear();
+  state.parent_entries.clear();
 }
 
 bool label_cmp(const char* a, int kind_a, const char* b, int kind_b) {
@@ -469,20 +488,25 @@ LexLink* lexlink(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_ent
       });
 }
 
-void store(const char* syn, const char* sem, const char* lex, Node* node) {
-  LabelEntry* y = storelabel(syn, lex ? TERM : NONTERM);
-  LabelEntry* s = storelabel(sem, SEM);
-  synsemlink(y, s);
-  synsemlink(s, y);
-  node->syn_tag = y->label;
-  node->sem_tag = s->label;
+StoredNode store_node(const char* syn, const char* sem, const char* lex, Node* node) {
+  StoredNode r;
+  r.syn = storelabel(syn, lex ? TERM : NONTERM);
+  r.sem = storelabel(sem, SEM);
+  r.link = synsemlink(r.syn, r.sem);
+  synsemlink(r.sem, r.syn);
+  node->syn_tag = r.syn->label;
+  node->sem_tag = r.sem->label;
+  node->lex_item = nullptr;
   if (lex) {
     LexEntry* w = storelex(lex);
-    lexlink(w, y, s);
+    r.lexlink = lexlink(w, r.syn, r.sem);
     node->lex_item = w->word;
-  } else {
-    node->lex_item = nullptr;
   }
+  return r;
+}
+
+void store(const char* syn, const char* sem, const char* lex, Node* node) {
+  store_node(syn, sem, lex, node);
 }
 
 ParentEntry* newparent(LabelLink* link, const Node* mother, int dtr_nr, int nr_of_dtrs) {
@@ -506,6 +530,16 @@ int parent(Node* node) {
   NodeLinks r = node_links(node);
   if (r.lexlink) count_parent(parents_of(r.lexlink), mother_syn, mother_sem, d, n);
   count_parent(parents_of(r.link), mother_syn, mother_sem, d, n);
+  return 1;
+}
+
+int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother) {
+  if (!node->parent) return 1;
+  if (node->parent->lex_item) hashtable_fault();  // see mother_entries
+  int d = dtr_nr(node);
+  int n = nr_of_sisters(node);
+  if (own.lexlink) count_parent(parents_of(own.lexlink), mother.syn, mother.sem, d, n);
+  count_parent(parents_of(own.link), mother.syn, mother.sem, d, n);
   return 1;
 }
 

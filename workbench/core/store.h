@@ -178,6 +178,19 @@ LexLink* lexlink(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_ent
 // tags at the tables' strings. `sem` and `lex` may be null.
 void store(const char* syn, const char* sem, const char* lex, Node* node);
 
+// The records that store() counted for a node, for recording the parent
+// contexts of a tree right after reading it without looking them up again.
+struct StoredNode {
+  LabelEntry* syn = nullptr;
+  LabelEntry* sem = nullptr;
+  LabelLink* link = nullptr;  // syntactic to semantic
+  LexLink* lexlink = nullptr;
+};
+StoredNode store_node(const char* syn, const char* sem, const char* lex, Node* node);
+
+// parent(node) for a node whose records, and its mother's, store_node() gave.
+int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother);
+
 // Adds / removes the node's parent context (nothing for a root). Both return 1
 // so they can be applied with do_with.
 int parent(Node* node);

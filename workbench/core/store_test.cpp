@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -413,6 +415,23 @@ TEST_F(StoreTest, StatisticsStayExactUnderALongRandomSession) {
       ASSERT_GE(state.MODIFIED, edited) << "seed " << seed << " step " << i << " (" << what << ")";
     }
   }
+}
+
+TEST_F(StoreTest, DumpListsEntriesLinksAndContexts) {
+  read_text("*((S|s (N|a/x)))");
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  dump_tables(out);
+  std::fclose(out);
+  std::string dump(text, size);
+  std::free(text);
+  EXPECT_NE(dump.find("] TERM N: 1/1\n    with SEM a: 1/1\n      under S|s as 1 of 1: 1/1\n"),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("] LEX x: 1/1\n    as N|a: 1/1\n      under S|s as 1 of 1: 1/1\n"),
+            std::string::npos)
+      << dump;
 }
 
 TEST_F(StoreTest, RecountNoticesADamagedTable) {

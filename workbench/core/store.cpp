@@ -1,11 +1,8 @@
 #include "core/store.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <new>
-#include <type_traits>
 
 #include "core/misc.h"
 #include "core/screen.h"
@@ -70,51 +67,43 @@ SortedList<ParentEntry> parents_of(LexLink* l) {
   return {l->parents, l->parents_index};
 }
 
-// Freeing records: a record and everything it carries (its list is empty when
-// its count fell to 0, but not when the whole table goes).
-template <class R, class F>
-void free_list(R*& head, ListIndex<R>*& index, F free_one) {
+// Freeing a record and everything it carries (its lists are empty when its
+// count fell to 0, but not when the whole table goes).
+void free_fully(ParentEntry* p) {
+  free_record(p);
+}
+void free_fully(LabelLink* l);
+void free_fully(LexLink* l);
+
+template <class R>
+void free_list(R*& head, ListIndex<R>*& index) {
   while (R* r = head) {
     head = r->next;
-    free_one(r);
+    free_fully(r);
   }
   SortedList<R>::free_index(index);
 }
 
-void free_parent(ParentEntry* p) {
-  free_record(p);
-}
-
-void free_link(LabelLink* l) {
-  free_list(l->parents, l->parents_index, free_parent);
+void free_fully(LabelLink* l) {
+  free_list(l->parents, l->parents_index);
   free_record(l);
 }
 
-void free_lexlink(LexLink* l) {
-  free_list(l->parents, l->parents_index, free_parent);
+void free_fully(LexLink* l) {
+  free_list(l->parents, l->parents_index);
   free_record(l);
 }
 
-void free_label_entry(LabelEntry* e) {
-  free_list(e->links, e->links_index, free_link);
+void free_fully(LabelEntry* e) {
+  free_list(e->links, e->links_index);
   if (e->label) LabelPool::owner(e->label) = nullptr;
   free_record(e);
 }
 
-void free_lex_entry(LexEntry* w) {
-  free_list(w->lexlinks, w->lexlinks_index, free_lexlink);
+void free_fully(LexEntry* w) {
+  free_list(w->lexlinks, w->lexlinks_index);
   LabelPool::owner(w->word) = nullptr;
   free_record(w);
-}
-
-void free_fully(LabelLink* l) {
-  free_link(l);
-}
-void free_fully(LexLink* l) {
-  free_lexlink(l);
-}
-void free_fully(ParentEntry* p) {
-  free_record(p);
 }
 
 std::uint32_t full_hash(const char* s) {
@@ -171,7 +160,7 @@ void unlink_entry(LabelEntry* e) {
   while (*slot != e) slot = &(*slot)->next;
   *slot = e->next;
   state.index.erase(entry_key(e->label, e->kind, e->full_hash));
-  free_label_entry(e);
+  free_fully(e);
 }
 
 void unlink_entry(LexEntry* w) {
@@ -179,7 +168,7 @@ void unlink_entry(LexEntry* w) {
   while (*slot != w) slot = &(*slot)->next;
   *slot = w->next;
   state.index.erase(entry_key(w->word, LEX, w->full_hash));
-  free_lex_entry(w);
+  free_fully(w);
 }
 
 // One use less of a table entry; freed at 0.
@@ -335,14 +324,14 @@ void tables_init() {
   for (LabelEntry*& head : state.table) {
     while (head) {
       LabelEntry* next = head->next;
-      free_label_entry(head);
+      free_fully(head);
       head = next;
     }
   }
   for (LexEntry*& head : state.lex_table) {
     while (head) {
       LexEntry* next = head->next;
-      free_lex_entry(head);
+      free_fully(head);
       head = next;
     }
   }
@@ -386,7 +375,7 @@ LexEntry** searchlex_vector(const char* word) {
 }
 
 LabelLink* search_link(LabelEntry* entry, LabelEntry* other) {
-  return links_of(entry).find({reinterpret_cast<std::uintptr_t>(other), 0, 0});
+  return links_of(entry).find({address(other), 0, 0});
 }
 
 LabelLink** search_link_vector(LabelEntry* entry, LabelEntry* other) {
@@ -396,8 +385,7 @@ LabelLink** search_link_vector(LabelEntry* entry, LabelEntry* other) {
 }
 
 LexLink* search_lexlink(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_entry) {
-  return lexlinks_of(lex_entry).find({reinterpret_cast<std::uintptr_t>(syn_entry),
-                                      reinterpret_cast<std::uintptr_t>(sem_entry), 0});
+  return lexlinks_of(lex_entry).find({address(syn_entry), address(sem_entry), 0});
 }
 
 LexLink** search_lexlink_vector(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_entry) {
@@ -474,18 +462,15 @@ LexEntry* storelex(const char* word) {
 }
 
 LabelLink* synsemlink(LabelEntry* a, LabelEntry* b) {
-  return count_use(links_of(a), {reinterpret_cast<std::uintptr_t>(b), 0, 0},
-                   [&](LabelLink* l) { l->other = b; });
+  return count_use(links_of(a), {address(b), 0, 0}, [&](LabelLink* l) { l->other = b; });
 }
 
 LexLink* lexlink(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_entry) {
-  return count_use(
-      lexlinks_of(lex_entry),
-      {reinterpret_cast<std::uintptr_t>(syn_entry), reinterpret_cast<std::uintptr_t>(sem_entry), 0},
-      [&](LexLink* l) {
-        l->syn = syn_entry;
-        l->sem = sem_entry;
-      });
+  return count_use(lexlinks_of(lex_entry), {address(syn_entry), address(sem_entry), 0},
+                   [&](LexLink* l) {
+                     l->syn = syn_entry;
+                     l->sem = sem_entry;
+                   });
 }
 
 StoredNode store_node(const char* syn, const char* sem, const char* lex, Node* node) {

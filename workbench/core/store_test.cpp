@@ -198,6 +198,13 @@ TEST_F(StoreTest, TagSizeLimits) {
 
 TEST_F(StoreTest, LookupsThatMustSucceed) {
   read_text("((S N/x))");
+  LabelEntry* s = search("S", NONTERM, true);
+  EXPECT_EQ(*search_vector("S", NONTERM), s);
+  EXPECT_EQ(*search_vector("S", TERM), nullptr) << "the empty slot at the end of the chain";
+  EXPECT_EQ(*searchlex_vector("x"), searchlex("x", true));
+  LabelEntry* none = search(nullptr, SEM, true);
+  EXPECT_EQ(*search_link_vector(s, none), search_link(s, none));
+  EXPECT_EQ(*search_link_vector(s, s), nullptr);
   EXPECT_EQ(search("N", NONTERM, false), nullptr);
   EXPECT_EQ(fatal_message([] { search("N", NONTERM, true); }), "Fault in hashtable!?");
   EXPECT_EQ(fatal_message([] { searchlex("y", true); }), "Fault in hashtable!?");

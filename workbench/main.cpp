@@ -9,6 +9,7 @@
 
 #include "core/misc.h"
 #include "core/readtrees.h"
+#include "core/readwg.h"
 #include "core/state.h"
 
 namespace {
@@ -20,8 +21,8 @@ void help(const char* program) {
   std::printf(
       "\n\nReads the corpus file CORPUSNAME, a text of bracketed trees in the workbench's own\n"
       "format (see docs/corpus-format.md), and prints one line: the number of trees,\n"
-      "of nodes and of checked trees. With -w, the word-graph file must exist; it is\n"
-      "attached to the trees once word graphs are supported.\n"
+      "of nodes and of checked trees. With -w, one word graph per tree is read from\n"
+      "WORDGRAPHFILE (see docs/word-graph-format.md) and kept with the tree.\n"
       "Errors in the corpus end the program with a message naming the line, status 1.\n");
 }
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
   try {
     const char* corpus = argv[argc - 1];
     readcorpus(corpus);
-    if (argc == 4) std::fclose(openfile(argv[2], "r"));
+    if (argc == 4) read_wordgraphs(argv[2]);
     state.CORPUS = corpus;
 
     long nodes = 0;

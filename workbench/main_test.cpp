@@ -1,63 +1,12 @@
 // Tests of the programs as a user runs them: arguments, output, messages and
 // exit status.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <string>
+
+#include "program_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class ProgramTest : public ::testing::Test {
- protected:
-  ProgramTest() : dir_(fs::temp_directory_path() / ("arbora_prog_" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~ProgramTest() override { fs::remove_all(dir_); }
-
-  Outcome run(const std::string& program, std::initializer_list<std::string> args) {
-    std::string cmd = quoted(program);
-    for (const std::string& a : args) cmd += " " + quoted(a);
-    fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
-    int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-  }
-
-  std::string file(const std::string& name, const std::string& text) {
-    fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
-  fs::path dir_;
-};
+using namespace arbora_test;
 
 const std::string kArbora = ARBORA_BIN;
 
@@ -68,10 +17,15 @@ TEST_F(ProgramTest, PrintsOneLineAboutTheCorpus) {
   EXPECT_EQ(r.out, corpus + ": 2 trees, 4 nodes, 1 checked trees\n");
   EXPECT_EQ(r.err, "");
 
-  std::string graphs = file("small.wg", "BEGIN_LATTICE\nEND_LATTICE\n");
+  std::string graphs = file("small.wg", "BEGIN_LATTICE\nEND_LATTICE\nBEGIN_LATTICE\nEND_LATTICE\n");
   r = run(kArbora, {"-w", graphs, corpus});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, corpus + ": 2 trees, 4 nodes, 1 checked trees\n");
+
+  std::string short_graphs = file("short.wg", "BEGIN_LATTICE\nEND_LATTICE\n");
+  r = run(kArbora, {"-w", short_graphs, corpus});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\nerror: Wordgraphfile is too short! Read 1 of required 2\n");
 }
 
 TEST_F(ProgramTest, WrongArgumentsGiveTheUsage) {

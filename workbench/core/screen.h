@@ -35,6 +35,10 @@ class Screen {
   virtual void show_foot(TreeWindow* window, const std::string& text) = 0;
   // Appends text to the main frame's output window.
   virtual void append_output(const std::string& text) = 0;
+  // The corpus was saved under a new name (state.CORPUS): the main window's
+  // button shows edit_button_label(name) (writetrees.h), and the window that
+  // saved it takes the name as its title.
+  virtual void corpus_renamed(TreeWindow* /*window*/, const std::string& /*name*/) {}
 };
 
 // Without a window: notices are written to standard error and answered with

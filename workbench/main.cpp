@@ -15,6 +15,7 @@
 
 #include "core/misc.h"
 #include "core/readtrees.h"
+#include "core/readwg.h"
 #include "core/state.h"
 #include "qt/views.h"
 
@@ -26,8 +27,8 @@ void help(const char* program) {
   std::printf(kUsage, program);
   std::printf(
       "\n\nOpens the annotation workbench on the corpus file CORPUSNAME, a text of bracketed\n"
-      "trees in the workbench's own format (see docs/corpus-format.md). With -w, the\n"
-      "word-graph file WORDGRAPHFILE is read too, one graph per tree.\n"
+      "trees in the workbench's own format (see docs/corpus-format.md). With -w, one\n"
+      "word graph per tree is read from WORDGRAPHFILE (see docs/word-graph-format.md).\n"
       "\n"
       "The main window \"ARBORA\" shows the output window; its \"Edit\" button opens a tree\n"
       "window (any number of them), where trees are browsed, checked and saved.\n"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
 
     const char* corpus = argv[argc - 1];
     readcorpus(corpus);
-    if (argc == 4) std::fclose(openfile(argv[2], "r"));
+    if (argc == 4) read_wordgraphs(argv[2]);
     state.CORPUS = corpus;
 
     MessageBoxRunner notices;

@@ -1,80 +1,25 @@
 // Tests of the programs as a user runs them: arguments, output, messages and
 // exit status.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <string>
+
+#include "program_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class ProgramTest : public ::testing::Test {
- protected:
-  ProgramTest() : dir_(fs::temp_directory_path() / ("arbora_prog_" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~ProgramTest() override { fs::remove_all(dir_); }
-
-  // Runs the program with `env` (assignments for env(1)) in its environment.
-  Outcome run_in(const std::string& env, const std::string& program,
-                 std::initializer_list<std::string> args) {
-    std::string cmd = "env " + env + " " + quoted(program);
-    for (const std::string& a : args) cmd += " " + quoted(a);
-    fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
-    int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-  }
-
-  // Runs a program on Qt's offscreen platform, so that messages from before
-  // the first window are all there is to see.
-  Outcome run(const std::string& program, std::initializer_list<std::string> args) {
-    fs::create_directories(dir_ / "xdg");
-    fs::permissions(dir_ / "xdg", fs::perms::owner_all);
-    return run_in("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + quoted((dir_ / "xdg").string()),
-                  program, args);
-  }
-
-  std::string file(const std::string& name, const std::string& text) {
-    fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
-  fs::path dir_;
-};
+using namespace arbora_test;
 
 const std::string kArbora = ARBORA_BIN;
 
-TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEndsWithStatus1) {
+class WindowProgramTest : public ProgramTest {
+ protected:
+  Outcome run(const std::string& program, std::initializer_list<std::string> args) {
+    return run_window(program, args);
+  }
+};
+
+TEST_F(WindowProgramTest, WithoutADisplayItSaysSoAndEndsWithStatus1) {
   std::string corpus = file("small.corpus", "((S (A/x) B/y))\n");
-  Outcome r = run_in("-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", kArbora, {corpus});
+  Outcome r = run_in("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM;", kArbora, {corpus});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind(kArbora + ": no display to open the workbench's windows on.\n", 0), 0u)
@@ -82,7 +27,7 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEndsWithStatus1) {
   EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
 }
 
-TEST_F(ProgramTest, WrongArgumentsGiveTheUsage) {
+TEST_F(WindowProgramTest, WrongArgumentsGiveTheUsage) {
   std::string corpus = file("c", "((S))");
   const std::string usage =
       "\nerror: Usage:\n\t" + kArbora + " [-w <wordgraphfile>][X-options] <corpusname>\n";
@@ -95,13 +40,14 @@ TEST_F(ProgramTest, WrongArgumentsGiveTheUsage) {
   }
 }
 
-TEST_F(ProgramTest, HelpDescribesTheProgram) {
-  Outcome r = run(kArbora, {"--help"});
+TEST_F(WindowProgramTest, HelpDescribesTheProgram) {
+  Outcome r = run_in("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM;", kArbora, {"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Usage:\n\t" + kArbora + " [-w <wordgraphfile>]", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("needs a display"), std::string::npos) << r.out;
 }
 
-TEST_F(ProgramTest, BadInputEndsWithTheReadersMessage) {
+TEST_F(WindowProgramTest, BadInputEndsWithTheReadersMessage) {
   std::string bad = file("bad.corpus", "((S\n (N/x|a/y)))\n");
   Outcome r = run(kArbora, {bad});
   EXPECT_EQ(r.status, 1);
@@ -113,13 +59,18 @@ TEST_F(ProgramTest, BadInputEndsWithTheReadersMessage) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, missing + ": No such file or directory\n");
 
-  std::string corpus = file("ok.corpus", "((S))");
+  std::string corpus = file("ok.corpus", "((S))\n((T))\n");
   r = run(kArbora, {"-w", missing, corpus});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, missing + ": No such file or directory\n");
   r = run(kArbora, {"-w", dir_.string(), corpus});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "\nCannot open " + dir_.string() + "; is a directory");
+
+  std::string short_graphs = file("short.wg", "BEGIN_LATTICE\nEND_LATTICE\n");
+  r = run(kArbora, {"-w", short_graphs, corpus});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\nerror: Wordgraphfile is too short! Read 1 of required 2\n");
 }
 
 TEST_F(ProgramTest, TheExampleCorpusIsWhatItsGeneratorMakes) {

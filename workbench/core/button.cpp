@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +12,7 @@
 #include "core/state.h"
 #include "core/store.h"
 #include "core/views.h"
+#include "core/writetrees.h"
 
 namespace arbora {
 
@@ -54,38 +54,6 @@ bool later(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
-// Interim writer of the corpus format until the corpus writers land: writes a
-// temporary file beside the corpus and renames it over the old one.
-void interim_write_tree(const Node* n, std::FILE* f) {
-  for (; n; n = n->next_sister) {
-    std::fputs(n->first_dtr ? " (" : " ", f);
-    std::fputs(n->syn_tag, f);
-    if (n->sem_tag) std::fprintf(f, "|%s", n->sem_tag);
-    if (n->lex_item) std::fprintf(f, "/%s", n->lex_item);
-    if (n->first_dtr) {
-      interim_write_tree(n->first_dtr, f);
-      std::fputs(")", f);
-    }
-  }
-}
-
-bool save_corpus_to_file(const std::string& name) {
-  std::string tmp = name + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "w");
-  if (!f) return false;
-  std::fputs("\n", f);
-  for (int i = 0; i < state.amount; ++i) {
-    std::fprintf(f, "\ntree #%d\n%s(", i + 1, state.forest[i].checked ? "*\n" : "");
-    interim_write_tree(state.forest[i].root, f);
-    std::fputs(")\n", f);
-  }
-  bool ok = std::fflush(f) == 0 && !std::ferror(f);
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), name.c_str()) == 0;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
-}
-
 void notice_at(TreeWindow* window, const std::string& text) {
   Notice notice;
   notice.window = window;
@@ -115,7 +83,7 @@ bool save(TreeWindow* window) {
     std::filesystem::copy_file(name, backup_name(name),
                                std::filesystem::copy_options::overwrite_existing, ignored);
   }
-  if (!save_corpus_to_file(name)) {
+  if (!write_corpus_file(name, WriteFormat::VERU).ok) {
     notice_at(window, format("Cannot write to:\n%s", name.c_str()));
     return false;
   }

@@ -31,7 +31,8 @@ void checked(TreeWindow* window, bool value);
 // newer than the last read or save ("Refuse to save to %s:\nFile on disk is
 // newer."); the old file is first copied to CORPUS.bak. On success the
 // footer says "%s saved", undo information is dropped, MODIFIED becomes 0 and
-// CORPUS_MOD_TIME the current time. A file that cannot be written gives
+// CORPUS_MOD_TIME the current time. The file is replaced only once the whole
+// corpus is written (write_corpus_file); a file that cannot be written gives
 // "Cannot write to:\n%s" and leaves the corpus file as it was. Returns true on
 // success.
 bool save(TreeWindow* window);
@@ -39,9 +40,8 @@ bool save(TreeWindow* window);
 // The backup name of a corpus file.
 std::string backup_name(const std::string& corpus);
 
-// After a successful write of the corpus under `name` in its own format: the
-// undo information of every node is given back, MODIFIED becomes 0 and
-// CORPUS_MOD_TIME the current time.
+// After a successful save: the undo information of every node is given back,
+// MODIFIED becomes 0 and CORPUS_MOD_TIME the current time.
 void saved_state_reset();
 
 // The four sliders of "Tree Size Controls": the free gap between levels, the

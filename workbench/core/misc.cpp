@@ -85,13 +85,15 @@ std::FILE* openfile(const char* name, const char* mode) {
       fatal_exit(format("Cannot open %s; is a directory", name));
     }
   } else if (mode[0] == 'r') {
+    int e = errno;  // perror may change errno
     std::perror(name);
-    fatal_exit(format("%s: %s", name, std::strerror(errno)));
+    fatal_exit(format("%s: %s", name, std::strerror(e)));
   }
   std::FILE* f = std::fopen(name, mode);
   if (!f) {
+    int e = errno;
     std::perror(name);
-    fatal_exit(format("%s: %s", name, std::strerror(errno)));
+    fatal_exit(format("%s: %s", name, std::strerror(e)));
   }
   return f;
 }

@@ -98,7 +98,8 @@ int read_node(Node* node, CorpusInput& file, bool& closed) {
     }
     break;
   }
-  store(labels.syn, sem, lex, node);
+  node->x = static_cast<int>(file.stored.size());
+  file.stored.push_back(store_node(labels.syn, sem, lex, node));
   return 1;
 }
 
@@ -201,27 +202,29 @@ int trees(CorpusInput& file) {
   int count = 0;
   int start = 1;
   bool top = true;
-  state.lines = 1;
-  for (int c; (c = file.get()) != CorpusInput::END;) {
-    if (c == '(') {
-      ++depth;
-      if (top) {
-        start = state.lines;
-        top = false;
+  int lines = 1;
+  file.scan([&](const char* p, const char* end) {
+    for (; p < end; ++p) {
+      if (*p == '\n') {
+        ++lines;
+      } else if (*p == '(') {
+        ++depth;
+        if (top) {
+          start = lines;
+          top = false;
+        }
+      } else if (*p == ')') {
+        if (depth == 1) {
+          depth = 0;
+          ++count;
+          top = true;
+        } else if (--depth < 0) {
+          error(format("Unmatched '%c', somewhere between line %d and line %d", ')', start, lines));
+        }
       }
-    } else if (c == ')') {
-      if (depth == 1) {
-        depth = 0;
-        ++count;
-        top = true;
-      } else if (--depth < 0) {
-        error(format("Unmatched '%c', somewhere between line %d and line %d", ')', start,
-                     state.lines));
-      }
-    } else if (c == '\n') {
-      ++state.lines;
     }
-  }
+  });
+  state.lines = lines;
   if (depth != 0)
     error(format("Unmatched '%c' in tree nr %d, starting at line %d", '(', count + 1, start));
   file.rewind();
@@ -251,8 +254,14 @@ void readtree(CorpusTree& entry, CorpusInput& file) {
   Node* root = new_node();
   entry.root = root;
   file.depth = 0;
+  file.stored.clear();
   if (!walk(root, file)) error(format("Empty node encountered in line %d", state.lines));
-  do_with(root, parent);
+  // do_with(root, parent), with the records the reader already knows.
+  do_with(root, [&file](Node* node) {
+    if (node->parent) parent_stored(node, file.stored[node->x], file.stored[node->parent->x]);
+    node->x = 0;
+    return 1;
+  });
 }
 
 int walk(Node* node, CorpusInput& file) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/decndef.h"
+#include "core/store.h"
 #include "core/tree.h"
 
 namespace arbora {
@@ -60,6 +61,21 @@ class CorpusInput {
   void unget(int c) { pushed_ = c; }
   void rewind();
 
+  // Calls f(begin, end) on the rest of the raw text, piece by piece (no
+  // carriage-return translation), up to the end.
+  template <class F>
+  void scan(F f) {
+    if (pushed_ != END) {
+      char c = static_cast<char>(pushed_);
+      pushed_ = END;
+      f(&c, &c + 1);
+    }
+    do {
+      if (pos_ < end_) f(pos_, end_);
+      pos_ = end_;
+    } while (fill());
+  }
+
   // Scratch buffers for the labels of the nodes being read, one set per level
   // of nesting, reused from tree to tree.
   struct Labels {
@@ -69,6 +85,11 @@ class CorpusInput {
   };
   Labels& labels_at(int depth);
   int depth = 0;  // nesting of the node being read
+
+  // The records counted for each node of the tree being read; a node's layout
+  // field x holds its place here until readtree() has recorded the parent
+  // contexts (the layout sets x anew before any use).
+  std::vector<StoredNode> stored;
 
  private:
   CorpusInput() = default;

@@ -39,6 +39,10 @@ class Screen {
   // the first tree, "Next" on the last, the "Tree #" slider at the tree's
   // number, both scrollbars at their start; then repaints.
   virtual void show_tree(TreeWindow* window) { repaint(window); }
+  // The corpus was saved under a new name (state.CORPUS): the main window's
+  // button shows edit_button_label(name) (writetrees.h), and the window that
+  // saved it takes the name as its title.
+  virtual void corpus_renamed(TreeWindow* /*window*/, const std::string& /*name*/) {}
 };
 
 // Without a window: notices are written to standard error and answered with

@@ -236,12 +236,6 @@ TEST_F(LayoutTest, RepaintDrawsLabelsLinesAndSelectedRectangles) {
                                       "INV 62,167 the", "LINE 74,98 74,157", "LINE 74,39 74,86"}));
 }
 
-TEST(ViewGeometry, EditButtonLabelCutsLongNames) {
-  EXPECT_EQ(edit_label("travel.corpus"), "Edit travel.corpus");
-  EXPECT_EQ(edit_label(std::string(34, 'a')), "Edit " + std::string(34, 'a'));
-  EXPECT_EQ(edit_label(std::string(35, 'a')), "Edit " + std::string(31, 'a') + "...");
-}
-
 TEST(ViewGeometry, DrawingSizeAndVisibleStart) {
   CorpusTree tree;
   tree.width = 600;

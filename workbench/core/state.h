@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/slab.h"
+#include "core/sorted_list.h"
 #include "core/store.h"
 #include "core/tree.h"
 
@@ -31,6 +33,15 @@ struct State {
   std::array<LabelEntry*, HASHSIZE> table{};
   std::array<LexEntry*, HASHSIZE> lex_table{};
   LabelPool labels;
+  EntryIndex index;  // the entries of both tables by their text, for lookups
+
+  // Storage of the nodes and of the statistics records.
+  Slab<Node> nodes;
+  Slab<LabelEntry> label_entries;
+  Slab<LexEntry> lex_entries;
+  Slab<LabelLink> label_links;
+  Slab<LexLink> lex_links;
+  Slab<ParentEntry> parent_entries;
 };
 
 extern State state;

@@ -1,30 +1,43 @@
 #include "core/store.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <new>
 
 #include "core/misc.h"
 #include "core/screen.h"
+#include "core/sorted_list.h"
 #include "core/state.h"
 
 namespace arbora {
 
 namespace {
 
-// Records live in zero-filled heap blocks, so that allocation failure ends the
-// program with newarray's message like every other allocation.
+// Records live in the slabs of the state.
+Slab<LabelEntry>& slab(LabelEntry*) {
+  return state.label_entries;
+}
+Slab<LexEntry>& slab(LexEntry*) {
+  return state.lex_entries;
+}
+Slab<LabelLink>& slab(LabelLink*) {
+  return state.label_links;
+}
+Slab<LexLink>& slab(LexLink*) {
+  return state.lex_links;
+}
+Slab<ParentEntry>& slab(ParentEntry*) {
+  return state.parent_entries;
+}
+
 template <class T>
 T* make_record() {
-  return new (newarray(1, sizeof(T))) T{};
+  return slab(static_cast<T*>(nullptr)).alloc();
 }
 
 template <class T>
 void free_record(T* record) {
-  record->~T();
-  std::free(record);
+  slab(record).free(record);
 }
 
 [[noreturn]] void hashtable_fault() {
@@ -41,151 +54,177 @@ int checked_delta() {
   return state.TREE_CHECKED ? 1 : 0;
 }
 
-// Puts `changed` where a bubble sort with strict swaps would put it, given that
-// the rest of the list is sorted by decreasing checked_count and the count of
-// `changed` moved by one: up past the records right before it with a smaller
-// count, or down past the records right after it with a greater count.
+SortedList<LabelLink> links_of(LabelEntry* e) {
+  return {e->links, e->links_index};
+}
+SortedList<LexLink> lexlinks_of(LexEntry* w) {
+  return {w->lexlinks, w->lexlinks_index};
+}
+SortedList<ParentEntry> parents_of(LabelLink* l) {
+  return {l->parents, l->parents_index};
+}
+SortedList<ParentEntry> parents_of(LexLink* l) {
+  return {l->parents, l->parents_index};
+}
+
+// Freeing a record and everything it carries (its lists are empty when its
+// count fell to 0, but not when the whole table goes).
+void free_fully(ParentEntry* p) {
+  free_record(p);
+}
+void free_fully(LabelLink* l);
+void free_fully(LexLink* l);
+
 template <class R>
-void resort(R** list, R* changed) {
-  R** slot = list;
-  R** up = nullptr;
-  while (*slot && *slot != changed) {
-    if (!up && (*slot)->checked_count < changed->checked_count) up = slot;
-    slot = &(*slot)->next;
+void free_list(R*& head, ListIndex<R>*& index) {
+  while (R* r = head) {
+    head = r->next;
+    free_fully(r);
   }
-  if (!*slot) return;
-  if (up) {
-    *slot = changed->next;
-    changed->next = *up;
-    *up = changed;
-    return;
-  }
-  R* after = changed->next;
-  if (!after || after->checked_count <= changed->checked_count) return;
-  *slot = after;
-  while (after->next && after->next->checked_count > changed->checked_count) after = after->next;
-  changed->next = after->next;
-  after->next = changed;
+  SortedList<R>::free_index(index);
 }
 
-void free_parents(ParentEntry* p) {
-  while (p) {
-    ParentEntry* next = p->next;
-    free_record(p);
-    p = next;
-  }
+void free_fully(LabelLink* l) {
+  free_list(l->parents, l->parents_index);
+  free_record(l);
 }
 
-void free_label_entry(LabelEntry* e) {
-  for (LabelLink* l = e->links; l;) {
-    LabelLink* next = l->next;
-    free_parents(l->parents);
-    free_record(l);
-    l = next;
-  }
+void free_fully(LexLink* l) {
+  free_list(l->parents, l->parents_index);
+  free_record(l);
+}
+
+void free_fully(LabelEntry* e) {
+  free_list(e->links, e->links_index);
+  if (e->label) LabelPool::owner(e->label) = nullptr;
   free_record(e);
 }
 
-void free_lex_entry(LexEntry* w) {
-  for (LexLink* l = w->lexlinks; l;) {
-    LexLink* next = l->next;
-    free_parents(l->parents);
-    free_record(l);
-    l = next;
-  }
+void free_fully(LexEntry* w) {
+  free_list(w->lexlinks, w->lexlinks_index);
+  LabelPool::owner(w->word) = nullptr;
   free_record(w);
 }
 
-void free_record_fully(LabelEntry* e) {
-  free_label_entry(e);
-}
-void free_record_fully(LexEntry* w) {
-  free_lex_entry(w);
-}
-void free_record_fully(LabelLink* l) {
-  free_parents(l->parents);
-  free_record(l);
-}
-void free_record_fully(LexLink* l) {
-  free_parents(l->parents);
-  free_record(l);
-}
-void free_record_fully(ParentEntry* p) {
-  free_record(p);
+std::uint32_t full_hash(const char* s) {
+  std::uint32_t h = 0;
+  if (s)
+    for (; *s; ++s) {
+      h = (h << 4) + static_cast<std::uint32_t>(static_cast<int>(static_cast<signed char>(*s)));
+      std::uint32_t g = h & 0xF0000000u;
+      if (g) {
+        h ^= g >> 24;
+        h ^= g;
+      }
+    }
+  return h;
 }
 
-void sort_list(LabelLink** list, LabelLink* r) {
-  link_sort(list, r);
+EntryKey entry_key(const char* label, int kind, std::uint32_t h) {
+  return {label, kind, h};
 }
-void sort_list(LexLink** list, LexLink* r) {
-  lexlink_sort(list, r);
-}
-void sort_list(ParentEntry** list, ParentEntry* r) {
-  parent_sort(list, r);
-}
-// Bucket chains are not sorted.
-void sort_list(LabelEntry**, LabelEntry*) {}
-void sort_list(LexEntry**, LexEntry*) {}
 
-// One use less of the record in `slot` of `list`; frees it at 0.
-template <class R>
-void release(R** list, R** slot) {
-  R* r = *slot;
-  if (!r) hashtable_fault();
-  --r->count;
-  r->checked_count -= checked_delta();
-  if (r->count <= 0) {
-    *slot = r->next;
-    free_record_fully(r);
-  } else if (state.TREE_CHECKED) {
-    sort_list(list, r);
+// One more use of the record of `list` found under `key`, or a new record
+// made by `make` (which sets its key fields) with one use.
+template <class R, class Make>
+R* count_use(SortedList<R> list, const ListKey& key, Make make) {
+  if (R* r = list.find(key)) {
+    ++r->count;
+    if (state.TREE_CHECKED) list.add_checked(r, +1);
+    return r;
   }
+  R* r = make_record<R>();
+  make(r);
+  r->count = 1;
+  r->checked_count = checked_delta();
+  list.append(r);
+  return r;
 }
 
-// The entries of a mother's tags as parent contexts name them. A mother that
-// carries a lexical item has no NONTERM entry of its own.
-void mother_entries(const Node* mother, LabelEntry** syn, LabelEntry** sem) {
-  if (mother->lex_item) hashtable_fault();
-  *syn = search(mother->syn_tag, NONTERM, true);
-  *sem = search(mother->sem_tag, SEM, true);
+// One use less of record r of `list`; the record is freed at 0.
+template <class R>
+void release(SortedList<R> list, R* r) {
+  if (!r) hashtable_fault();
+  if (r->count <= 1) {
+    list.remove(r);
+    free_fully(r);
+    return;
+  }
+  --r->count;
+  if (state.TREE_CHECKED) list.add_checked(r, -1);
 }
 
-ParentEntry** parent_slot(ParentEntry** list, LabelEntry* syn, LabelEntry* sem, int dtr_nr,
-                          int nr_of_dtrs) {
-  ParentEntry** slot = list;
-  while (*slot && !((*slot)->parent_syn == syn && (*slot)->parent_sem == sem &&
-                    (*slot)->dtr_nr == dtr_nr && (*slot)->nr_of_dtrs == nr_of_dtrs))
-    slot = &(*slot)->next;
-  return slot;
+// Unlinks an entry from its bucket chain and the index, and frees it.
+void unlink_entry(LabelEntry* e) {
+  LabelEntry** slot = &state.table[e->full_hash % HASHSIZE];
+  while (*slot != e) slot = &(*slot)->next;
+  *slot = e->next;
+  state.index.erase(entry_key(e->label, e->kind, e->full_hash));
+  free_fully(e);
 }
 
-ParentEntry* count_parent(ParentEntry** list, LabelEntry* syn, LabelEntry* sem, int dtr_nr,
-                          int nr_of_dtrs) {
-  ParentEntry** slot = parent_slot(list, syn, sem, dtr_nr, nr_of_dtrs);
-  ParentEntry* p = *slot;
-  if (p) {
-    ++p->count;
-    p->checked_count += checked_delta();
-  } else {
-    p = make_record<ParentEntry>();
+void unlink_entry(LexEntry* w) {
+  LexEntry** slot = &state.lex_table[w->full_hash % HASHSIZE];
+  while (*slot != w) slot = &(*slot)->next;
+  *slot = w->next;
+  state.index.erase(entry_key(w->word, LEX, w->full_hash));
+  free_fully(w);
+}
+
+// One use less of a table entry; freed at 0.
+template <class E>
+void release_entry(E* e, bool checked) {
+  if (!e) hashtable_fault();
+  if (--e->count <= 0) {
+    unlink_entry(e);
+    return;
+  }
+  if (checked) --e->checked_count;
+}
+
+ParentEntry* count_parent(SortedList<ParentEntry> list, LabelEntry* syn, LabelEntry* sem,
+                          int dtr_nr, int nr_of_dtrs) {
+  return count_use(list, parent_key(syn, sem, dtr_nr, nr_of_dtrs), [&](ParentEntry* p) {
     p->parent_syn = syn;
     p->parent_sem = sem;
     p->dtr_nr = dtr_nr;
     p->nr_of_dtrs = nr_of_dtrs;
-    p->count = 1;
-    p->checked_count = checked_delta();
-    *slot = p;
-  }
-  if (state.TREE_CHECKED) parent_sort(list, p);
-  return p;
+  });
 }
 
 int syn_kind(const Node* node) {
   return node->lex_item ? TERM : NONTERM;
 }
 
-// The records that a node with a mother uses for its parent context: the link
-// from its syntactic to its semantic entry and, with a word, its lexical link.
+// The entries of a node's own tags. A node's tags are the strings of their
+// live entries, so the strings lead to them; a lookup is the fallback.
+LabelEntry* syn_entry(const Node* node) {
+  if (node->syn_tag)
+    if (auto* e = static_cast<LabelEntry*>(LabelPool::owner(node->syn_tag))) return e;
+  return search(node->syn_tag, syn_kind(node), true);
+}
+
+LabelEntry* sem_entry(const Node* node) {
+  if (node->sem_tag)
+    if (auto* e = static_cast<LabelEntry*>(LabelPool::owner(node->sem_tag))) return e;
+  return search(node->sem_tag, SEM, true);
+}
+
+LexEntry* lex_entry(const Node* node) {
+  if (auto* w = static_cast<LexEntry*>(LabelPool::owner(node->lex_item))) return w;
+  return searchlex(node->lex_item, true);
+}
+
+// The entries of a mother's tags as parent contexts name them. A mother that
+// carries a lexical item has no NONTERM entry of its own.
+void mother_entries(const Node* mother, LabelEntry** syn, LabelEntry** sem) {
+  if (mother->lex_item) hashtable_fault();
+  *syn = syn_entry(mother);
+  *sem = sem_entry(mother);
+}
+
+// The records that a node uses: its entries, the link from its syntactic to
+// its semantic entry and, with a word, its lexical link.
 struct NodeLinks {
   LabelEntry* syn = nullptr;
   LabelEntry* sem = nullptr;
@@ -195,10 +234,9 @@ struct NodeLinks {
 
 NodeLinks node_links(const Node* node) {
   NodeLinks r;
-  r.sem = search(node->sem_tag, SEM, true);
-  r.syn = search(node->syn_tag, syn_kind(node), true);
-  if (node->lex_item)
-    r.lexlink = must(search_lexlink(searchlex(node->lex_item, true), r.syn, r.sem));
+  r.sem = sem_entry(node);
+  r.syn = syn_entry(node);
+  if (node->lex_item) r.lexlink = must(search_lexlink(lex_entry(node), r.syn, r.sem));
   r.link = must(search_link(r.syn, r.sem));
   return r;
 }
@@ -225,7 +263,7 @@ void remove_label(Node* node) {
 void relink(Node* node, LabelEntry* syn, LabelEntry* sem) {
   synsemlink(syn, sem);
   synsemlink(sem, syn);
-  if (node->lex_item) lexlink(searchlex(node->lex_item, true), syn, sem);
+  if (node->lex_item) lexlink(lex_entry(node), syn, sem);
   if (node->first_dtr) do_with_sisters(node->first_dtr, parent);
   parent(node);
 }
@@ -242,8 +280,9 @@ LabelPool::~LabelPool() {
   clear();
 }
 
-const char* LabelPool::copy(std::string_view s) {
-  std::size_t need = s.size() + 1;
+const char* LabelPool::copy(std::string_view s, void* owner) {
+  constexpr std::size_t header = sizeof(void*);
+  std::size_t need = (header + s.size() + 1 + header - 1) / header * header;
   char* p;
   if (need > kChunk / 4) {
     p = static_cast<char*>(newarray(1, need));
@@ -258,10 +297,12 @@ const char* LabelPool::copy(std::string_view s) {
     next_ += need;
     left_ -= need;
   }
-  std::memcpy(p, s.data(), s.size());
-  p[s.size()] = '\0';
+  char* text = p + header;
+  std::memcpy(text, s.data(), s.size());
+  text[s.size()] = '\0';
+  LabelPool::owner(text) = owner;
   bytes_ += need;
-  return p;
+  return text;
 }
 
 void LabelPool::clear() {
@@ -275,34 +316,30 @@ void LabelPool::clear() {
 // ---- Lookup -----------------------------------------------------------------
 
 unsigned hash(const char* s) {
-  if (!s || !*s) return 0;
-  std::uint32_t h = 0;
-  for (; *s; ++s) {
-    h = (h << 4) + static_cast<std::uint32_t>(static_cast<int>(static_cast<signed char>(*s)));
-    std::uint32_t g = h & 0xF0000000u;
-    if (g) {
-      h ^= g >> 24;
-      h ^= g;
-    }
-  }
-  return h % HASHSIZE;
+  return full_hash(s) % HASHSIZE;
 }
 
 void tables_init() {
+  state.index.clear();
   for (LabelEntry*& head : state.table) {
     while (head) {
       LabelEntry* next = head->next;
-      free_label_entry(head);
+      free_fully(head);
       head = next;
     }
   }
   for (LexEntry*& head : state.lex_table) {
     while (head) {
       LexEntry* next = head->next;
-      free_lex_entry(head);
+      free_fully(head);
       head = next;
     }
   }
+  state.label_entries.clear();
+  state.lex_entries.clear();
+  state.label_links.clear();
+  state.lex_links.clear();
+  state.parent_entries.clear();
 }
 
 bool label_cmp(const char* a, int kind_a, const char* b, int kind_b) {
@@ -311,172 +348,162 @@ bool label_cmp(const char* a, int kind_a, const char* b, int kind_b) {
   return std::strcmp(a, b) == 0;
 }
 
+LabelEntry* search(const char* label, int kind, bool must_exist) {
+  void** e = state.index.find(entry_key(label, kind, full_hash(label)));
+  if (!e && must_exist) hashtable_fault();
+  return e ? static_cast<LabelEntry*>(*e) : nullptr;
+}
+
+LexEntry* searchlex(const char* word, bool must_exist) {
+  void** w = word ? state.index.find(entry_key(word, LEX, full_hash(word))) : nullptr;
+  if (!w && must_exist) hashtable_fault();
+  return w ? static_cast<LexEntry*>(*w) : nullptr;
+}
+
 LabelEntry** search_vector(const char* label, int kind) {
+  LabelEntry* e = search(label, kind, false);
   LabelEntry** slot = &state.table[hash(label)];
-  while (*slot && !label_cmp((*slot)->label, (*slot)->kind, label, kind)) slot = &(*slot)->next;
+  while (*slot && *slot != e) slot = &(*slot)->next;
   return slot;
 }
 
 LexEntry** searchlex_vector(const char* word) {
+  LexEntry* w = searchlex(word, false);
   LexEntry** slot = &state.lex_table[hash(word)];
-  while (*slot && std::strcmp((*slot)->word, word) != 0) slot = &(*slot)->next;
-  return slot;
-}
-
-LabelEntry* search(const char* label, int kind, bool must_exist) {
-  LabelEntry* e = *search_vector(label, kind);
-  if (!e && must_exist) hashtable_fault();
-  return e;
-}
-
-LexEntry* searchlex(const char* word, bool must_exist) {
-  LexEntry* w = word ? *searchlex_vector(word) : nullptr;
-  if (!w && must_exist) hashtable_fault();
-  return w;
-}
-
-LabelLink** search_link_vector(LabelEntry* entry, LabelEntry* other) {
-  LabelLink** slot = &entry->links;
-  while (*slot && (*slot)->other != other) slot = &(*slot)->next;
+  while (*slot && *slot != w) slot = &(*slot)->next;
   return slot;
 }
 
 LabelLink* search_link(LabelEntry* entry, LabelEntry* other) {
-  return *search_link_vector(entry, other);
+  return links_of(entry).find({address(other), 0, 0});
 }
 
-LexLink** search_lexlink_vector(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_entry) {
-  LexLink** slot = &lex_entry->lexlinks;
-  while (*slot && !((*slot)->syn == syn_entry && (*slot)->sem == sem_entry)) slot = &(*slot)->next;
-  return slot;
+LabelLink** search_link_vector(LabelEntry* entry, LabelEntry* other) {
+  SortedList<LabelLink> list = links_of(entry);
+  LabelLink* l = search_link(entry, other);
+  return l ? list.slot_of(l) : list.end_slot();
 }
 
 LexLink* search_lexlink(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_entry) {
-  return *search_lexlink_vector(lex_entry, syn_entry, sem_entry);
+  return lexlinks_of(lex_entry).find({address(syn_entry), address(sem_entry), 0});
+}
+
+LexLink** search_lexlink_vector(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_entry) {
+  SortedList<LexLink> list = lexlinks_of(lex_entry);
+  LexLink* l = search_lexlink(lex_entry, syn_entry, sem_entry);
+  return l ? list.slot_of(l) : list.end_slot();
+}
+
+ParentEntry* search_parent(LabelLink* link, const Node* mother, int dtr_nr, int nr_of_dtrs) {
+  LabelEntry *syn, *sem;
+  mother_entries(mother, &syn, &sem);
+  return parents_of(link).find(parent_key(syn, sem, dtr_nr, nr_of_dtrs));
 }
 
 ParentEntry** search_parent_vector(LabelLink* link, const Node* mother, int dtr_nr,
                                    int nr_of_dtrs) {
-  LabelEntry *syn, *sem;
-  mother_entries(mother, &syn, &sem);
-  return parent_slot(&link->parents, syn, sem, dtr_nr, nr_of_dtrs);
+  ParentEntry* p = search_parent(link, mother, dtr_nr, nr_of_dtrs);
+  return p ? parents_of(link).slot_of(p) : parents_of(link).end_slot();
 }
 
-ParentEntry* search_parent(LabelLink* link, const Node* mother, int dtr_nr, int nr_of_dtrs) {
-  return *search_parent_vector(link, mother, dtr_nr, nr_of_dtrs);
+ParentEntry* search_lexparent(LexLink* lexlink, const Node* mother, int dtr_nr, int nr_of_dtrs) {
+  LabelEntry *syn, *sem;
+  mother_entries(mother, &syn, &sem);
+  return parents_of(lexlink).find(parent_key(syn, sem, dtr_nr, nr_of_dtrs));
 }
 
 ParentEntry** search_lexparent_vector(LexLink* lexlink, const Node* mother, int dtr_nr,
                                       int nr_of_dtrs) {
-  LabelEntry *syn, *sem;
-  mother_entries(mother, &syn, &sem);
-  return parent_slot(&lexlink->parents, syn, sem, dtr_nr, nr_of_dtrs);
-}
-
-ParentEntry* search_lexparent(LexLink* lexlink, const Node* mother, int dtr_nr, int nr_of_dtrs) {
-  return *search_lexparent_vector(lexlink, mother, dtr_nr, nr_of_dtrs);
-}
-
-// ---- Sorting ----------------------------------------------------------------
-
-void link_sort(LabelLink** list, LabelLink* changed) {
-  resort(list, changed);
-}
-void lexlink_sort(LexLink** list, LexLink* changed) {
-  resort(list, changed);
-}
-void parent_sort(ParentEntry** list, ParentEntry* changed) {
-  resort(list, changed);
+  ParentEntry* p = search_lexparent(lexlink, mother, dtr_nr, nr_of_dtrs);
+  return p ? parents_of(lexlink).slot_of(p) : parents_of(lexlink).end_slot();
 }
 
 // ---- Counting -----------------------------------------------------------------
 
 LabelEntry* storelabel(const char* label, int kind) {
-  LabelEntry** slot = search_vector(label, kind);
-  if (LabelEntry* e = *slot) {
+  std::uint32_t h = full_hash(label);
+  if (void** found = state.index.find(entry_key(label, kind, h))) {
+    auto* e = static_cast<LabelEntry*>(*found);
     ++e->count;
     e->checked_count += checked_delta();
     return e;
   }
   LabelEntry* e = make_record<LabelEntry>();
-  e->label = label ? state.labels.copy(label) : nullptr;
+  e->label = label ? state.labels.copy(label, e) : nullptr;
   e->count = 1;
   e->checked_count = checked_delta();
   e->kind = kind;
+  e->full_hash = h;
+  LabelEntry** slot = &state.table[h % HASHSIZE];
+  while (*slot) slot = &(*slot)->next;
   *slot = e;
+  state.index.insert(entry_key(e->label, kind, h), e);
   return e;
 }
 
 LexEntry* storelex(const char* word) {
-  LexEntry** slot = searchlex_vector(word);
-  if (LexEntry* w = *slot) {
+  std::uint32_t h = full_hash(word);
+  if (void** found = state.index.find(entry_key(word, LEX, h))) {
+    auto* w = static_cast<LexEntry*>(*found);
     ++w->count;
     w->checked_count += checked_delta();
     return w;
   }
   LexEntry* w = make_record<LexEntry>();
-  w->word = state.labels.copy(word);
+  w->word = state.labels.copy(word, w);
   w->count = 1;
   w->checked_count = checked_delta();
+  w->full_hash = h;
+  LexEntry** slot = &state.lex_table[h % HASHSIZE];
+  while (*slot) slot = &(*slot)->next;
   *slot = w;
+  state.index.insert(entry_key(w->word, LEX, h), w);
   return w;
 }
 
 LabelLink* synsemlink(LabelEntry* a, LabelEntry* b) {
-  LabelLink** slot = search_link_vector(a, b);
-  LabelLink* l = *slot;
-  if (l) {
-    ++l->count;
-    l->checked_count += checked_delta();
-  } else {
-    l = make_record<LabelLink>();
-    l->other = b;
-    l->count = 1;
-    l->checked_count = checked_delta();
-    *slot = l;
-  }
-  if (state.TREE_CHECKED) link_sort(&a->links, l);
-  return l;
+  return count_use(links_of(a), {address(b), 0, 0}, [&](LabelLink* l) { l->other = b; });
 }
 
 LexLink* lexlink(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_entry) {
-  LexLink** slot = search_lexlink_vector(lex_entry, syn_entry, sem_entry);
-  LexLink* l = *slot;
-  if (l) {
-    ++l->count;
-    l->checked_count += checked_delta();
-  } else {
-    l = make_record<LexLink>();
-    l->syn = syn_entry;
-    l->sem = sem_entry;
-    l->count = 1;
-    l->checked_count = checked_delta();
-    *slot = l;
+  return count_use(lexlinks_of(lex_entry), {address(syn_entry), address(sem_entry), 0},
+                   [&](LexLink* l) {
+                     l->syn = syn_entry;
+                     l->sem = sem_entry;
+                   });
+}
+
+StoredNode store_node(const char* syn, const char* sem, const char* lex, Node* node) {
+  StoredNode r;
+  r.syn = storelabel(syn, lex ? TERM : NONTERM);
+  r.sem = storelabel(sem, SEM);
+  r.link = synsemlink(r.syn, r.sem);
+  synsemlink(r.sem, r.syn);
+  node->syn_tag = r.syn->label;
+  node->sem_tag = r.sem->label;
+  node->lex_item = nullptr;
+  if (lex) {
+    LexEntry* w = storelex(lex);
+    r.lexlink = lexlink(w, r.syn, r.sem);
+    node->lex_item = w->word;
   }
-  if (state.TREE_CHECKED) lexlink_sort(&lex_entry->lexlinks, l);
-  return l;
+  return r;
 }
 
 void store(const char* syn, const char* sem, const char* lex, Node* node) {
-  LabelEntry* y = storelabel(syn, lex ? TERM : NONTERM);
-  LabelEntry* s = storelabel(sem, SEM);
-  synsemlink(y, s);
-  synsemlink(s, y);
-  node->syn_tag = y->label;
-  node->sem_tag = s->label;
-  if (lex) {
-    LexEntry* w = storelex(lex);
-    lexlink(w, y, s);
-    node->lex_item = w->word;
-  } else {
-    node->lex_item = nullptr;
-  }
+  store_node(syn, sem, lex, node);
 }
 
-ParentEntry* newparent(ParentEntry** list, const Node* mother, int dtr_nr, int nr_of_dtrs) {
+ParentEntry* newparent(LabelLink* link, const Node* mother, int dtr_nr, int nr_of_dtrs) {
   LabelEntry *syn, *sem;
   mother_entries(mother, &syn, &sem);
-  return count_parent(list, syn, sem, dtr_nr, nr_of_dtrs);
+  return count_parent(parents_of(link), syn, sem, dtr_nr, nr_of_dtrs);
+}
+
+ParentEntry* newparent(LexLink* lexlink, const Node* mother, int dtr_nr, int nr_of_dtrs) {
+  LabelEntry *syn, *sem;
+  mother_entries(mother, &syn, &sem);
+  return count_parent(parents_of(lexlink), syn, sem, dtr_nr, nr_of_dtrs);
 }
 
 int parent(Node* node) {
@@ -486,8 +513,18 @@ int parent(Node* node) {
   LabelEntry *mother_syn, *mother_sem;
   mother_entries(node->parent, &mother_syn, &mother_sem);
   NodeLinks r = node_links(node);
-  if (r.lexlink) count_parent(&r.lexlink->parents, mother_syn, mother_sem, d, n);
-  count_parent(&r.link->parents, mother_syn, mother_sem, d, n);
+  if (r.lexlink) count_parent(parents_of(r.lexlink), mother_syn, mother_sem, d, n);
+  count_parent(parents_of(r.link), mother_syn, mother_sem, d, n);
+  return 1;
+}
+
+int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother) {
+  if (!node->parent) return 1;
+  if (node->parent->lex_item) hashtable_fault();  // see mother_entries
+  int d = dtr_nr(node);
+  int n = nr_of_sisters(node);
+  if (own.lexlink) count_parent(parents_of(own.lexlink), mother.syn, mother.sem, d, n);
+  count_parent(parents_of(own.link), mother.syn, mother.sem, d, n);
   return 1;
 }
 
@@ -497,35 +534,35 @@ int delete_parent(Node* node) {
   int n = nr_of_sisters(node);
   LabelEntry *mother_syn, *mother_sem;
   mother_entries(node->parent, &mother_syn, &mother_sem);
+  ListKey key = parent_key(mother_syn, mother_sem, d, n);
   NodeLinks r = node_links(node);
-  if (r.lexlink)
-    release(&r.lexlink->parents, parent_slot(&r.lexlink->parents, mother_syn, mother_sem, d, n));
-  release(&r.link->parents, parent_slot(&r.link->parents, mother_syn, mother_sem, d, n));
+  if (r.lexlink) release(parents_of(r.lexlink), parents_of(r.lexlink).find(key));
+  release(parents_of(r.link), parents_of(r.link).find(key));
   return 1;
 }
 
 void delete_link(LabelEntry* a, LabelEntry* b) {
-  release(&a->links, search_link_vector(a, b));
+  release(links_of(a), search_link(a, b));
 }
 
 void delete_lexlink(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_entry) {
-  release(&lex_entry->lexlinks, search_lexlink_vector(lex_entry, syn_entry, sem_entry));
+  release(lexlinks_of(lex_entry), search_lexlink(lex_entry, syn_entry, sem_entry));
 }
 
 void delete_old_label(const char* label, int kind) {
-  release(&state.table[hash(label)], search_vector(label, kind));
+  release_entry(search(label, kind, false), state.TREE_CHECKED);
 }
 
 void delete_lex_label(const char* word) {
-  release(&state.lex_table[hash(word)], searchlex_vector(word));
+  release_entry(searchlex(word, false), state.TREE_CHECKED);
 }
 
 void remove_links(Node* node) {
-  LabelEntry* y = search(node->syn_tag, syn_kind(node), true);
-  LabelEntry* s = search(node->sem_tag, SEM, true);
+  LabelEntry* y = syn_entry(node);
+  LabelEntry* s = sem_entry(node);
   delete_link(y, s);
   delete_link(s, y);
-  if (node->lex_item) delete_lexlink(searchlex(node->lex_item, true), y, s);
+  if (node->lex_item) delete_lexlink(lex_entry(node), y, s);
 }
 
 void remove_parents(Node* node) {
@@ -534,15 +571,7 @@ void remove_parents(Node* node) {
 }
 
 void handle_undo(const char* old_tag, const char* new_tag) {
-  if (old_tag) {
-    LabelEntry** slot = search_vector(old_tag, SEM);
-    LabelEntry* e = *slot;
-    if (!e) hashtable_fault();
-    if (--e->count <= 0) {
-      *slot = e->next;
-      free_label_entry(e);
-    }
-  }
+  if (old_tag) release_entry(search(old_tag, SEM, false), false);
   if (new_tag) ++search(new_tag, SEM, true)->count;
 }
 
@@ -567,7 +596,7 @@ void store_change(Node* node, const char* new_tag) {
   }
   LabelEntry* s = storelabel(tag.empty() ? nullptr : tag.c_str(), SEM);
   node->sem_tag = s->label;
-  relink(node, search(node->syn_tag, syn_kind(node), true), s);
+  relink(node, syn_entry(node), s);
 }
 
 void do_cat_change(Node* node, const char* new_tag) {
@@ -581,40 +610,29 @@ void do_cat_change(Node* node, const char* new_tag) {
   node->syn_tag = nullptr;
   LabelEntry* y = storelabel(tag.c_str(), syn_kind(node));
   node->syn_tag = y->label;
-  relink(node, y, search(node->sem_tag, SEM, true));
+  relink(node, y, sem_entry(node));
 }
 
 int adjust_checked_amount(Node* node) {
   int d = state.TREE_CHECKED ? 1 : -1;
-  LabelEntry* y = search(node->syn_tag, syn_kind(node), true);
-  LabelEntry* s = search(node->sem_tag, SEM, true);
+  LabelEntry* y = syn_entry(node);
+  LabelEntry* s = sem_entry(node);
   LexLink* l = nullptr;
   if (node->lex_item) {
-    LexEntry* w = searchlex(node->lex_item, true);
+    LexEntry* w = lex_entry(node);
     w->checked_count += d;
     l = must(search_lexlink(w, y, s));
-    l->checked_count += d;
-    lexlink_sort(&w->lexlinks, l);
+    lexlinks_of(w).add_checked(l, d);
   }
-  LabelLink* sy = must(search_link(s, y));
-  sy->checked_count += d;
-  link_sort(&s->links, sy);
+  links_of(s).add_checked(must(search_link(s, y)), d);
   LabelLink* ys = must(search_link(y, s));
-  ys->checked_count += d;
-  link_sort(&y->links, ys);
+  links_of(y).add_checked(ys, d);
   if (node->parent) {
-    int dn = dtr_nr(node);
-    int n = nr_of_sisters(node);
     LabelEntry *mother_syn, *mother_sem;
     mother_entries(node->parent, &mother_syn, &mother_sem);
-    if (l) {
-      ParentEntry* p = must(*parent_slot(&l->parents, mother_syn, mother_sem, dn, n));
-      p->checked_count += d;
-      parent_sort(&l->parents, p);
-    }
-    ParentEntry* p = must(*parent_slot(&ys->parents, mother_syn, mother_sem, dn, n));
-    p->checked_count += d;
-    parent_sort(&ys->parents, p);
+    ListKey key = parent_key(mother_syn, mother_sem, dtr_nr(node), nr_of_sisters(node));
+    if (l) parents_of(l).add_checked(must(parents_of(l).find(key)), d);
+    parents_of(ys).add_checked(must(parents_of(ys).find(key)), d);
   }
   s->checked_count += d;
   y->checked_count += d;
@@ -713,11 +731,27 @@ void add(Model& model, const std::string& k, long checked, long count = 1) {
   t.checked += checked;
 }
 
+// A sorted list: back links, order, and what the indexes hold about it.
 template <class R>
-void check_sorted(const R* list, const std::string& where, std::vector<std::string>& problems) {
-  for (; list && list->next; list = list->next)
-    if (list->next->checked_count > list->checked_count)
+void check_list(SortedList<R> list, const R* head, const std::string& where,
+                std::vector<std::string>& problems) {
+  const R* prev = nullptr;
+  std::map<int, std::pair<const R*, const R*>> groups;
+  for (const R* r = head; r; prev = r, r = r->next) {
+    if (r->prev != prev) problems.push_back("broken back link in " + where);
+    if (prev && r->checked_count > prev->checked_count)
       problems.push_back("unsorted list " + where);
+    auto [it, fresh] = groups.try_emplace(r->checked_count, r, r);
+    if (!fresh) it->second.second = r;
+    if (list.find(list_key(r)) != r) problems.push_back("index misses a record of " + where);
+  }
+  if (!list.indexed()) return;
+  bool right = list.tail() == prev;
+  for (const auto& [count, g] : groups) {
+    const auto* group = list.group_of(count);
+    right = right && group && group->first == g.first && group->last == g.second;
+  }
+  if (!right) problems.push_back("index out of step with " + where);
 }
 
 template <class R>
@@ -775,15 +809,16 @@ Model tables_model(std::vector<std::string>& problems) {
     for (const LabelEntry* e = state.table[b]; e; e = e->next) {
       std::string k = key(e->kind, e->label);
       if (static_cast<int>(hash(e->label)) != b) problems.push_back("wrong bucket " + k);
+      if (e->label && LabelPool::owner(e->label) != e) problems.push_back("string not led to " + k);
       check_counts(e, k, problems);
       put(m, "label " + k, e->count, e->checked_count, problems);
-      check_sorted(e->links, "links of " + k, problems);
+      check_list(links_of(const_cast<LabelEntry*>(e)), e->links, "links of " + k, problems);
       for (const LabelLink* l = e->links; l; l = l->next) {
         std::string lk = k + " " + key(l->other->kind, l->other->label);
         check_counts(l, lk, problems);
         put(m, "link " + lk, l->count, l->checked_count, problems);
         if (e->kind == SEM && l->parents) problems.push_back("parents on semantic link " + lk);
-        check_sorted(l->parents, "parents of " + lk, problems);
+        check_list(parents_of(const_cast<LabelLink*>(l)), l->parents, "parents of " + lk, problems);
         for (const ParentEntry* p = l->parents; p; p = p->next) {
           std::string pk =
               lk + context(p->parent_syn->label, p->parent_sem->label, p->dtr_nr, p->nr_of_dtrs);
@@ -799,15 +834,17 @@ Model tables_model(std::vector<std::string>& problems) {
     for (const LexEntry* w = state.lex_table[b]; w; w = w->next) {
       std::string k = w->word;
       if (static_cast<int>(hash(w->word)) != b) problems.push_back("wrong bucket word " + k);
+      if (LabelPool::owner(w->word) != w) problems.push_back("string not led to word " + k);
       check_counts(w, k, problems);
       put(m, "word " + k, w->count, w->checked_count, problems);
-      check_sorted(w->lexlinks, "lexlinks of " + k, problems);
+      check_list(lexlinks_of(const_cast<LexEntry*>(w)), w->lexlinks, "lexlinks of " + k, problems);
       for (const LexLink* l = w->lexlinks; l; l = l->next) {
         std::string lk =
             k + " " + key(l->syn->kind, l->syn->label) + " " + key(l->sem->kind, l->sem->label);
         check_counts(l, lk, problems);
         put(m, "lexlink " + lk, l->count, l->checked_count, problems);
-        check_sorted(l->parents, "parents of lexlink " + lk, problems);
+        check_list(parents_of(const_cast<LexLink*>(l)), l->parents, "parents of lexlink " + lk,
+                   problems);
         for (const ParentEntry* p = l->parents; p; p = p->next) {
           std::string pk =
               lk + context(p->parent_syn->label, p->parent_sem->label, p->dtr_nr, p->nr_of_dtrs);
@@ -863,6 +900,12 @@ std::vector<std::string> check_tables() {
   for (const auto& [k, t] : actual)
     if (!expected.count(k)) problems.push_back("extra " + k + " (table " + show(t) + ")");
   check_strings(problems);
+  std::size_t entries = 0;
+  for (const LabelEntry* e : state.table)
+    for (; e; e = e->next) entries += search(e->label, e->kind, false) == e;
+  for (const LexEntry* w : state.lex_table)
+    for (; w; w = w->next) entries += searchlex(w->word, false) == w;
+  if (entries != state.index.size()) problems.push_back("entry index out of step with the tables");
   return problems;
 }
 

@@ -26,7 +26,8 @@
 //    kept, since nodes, undo slots and pending requests may still point at it.
 //  - Every links, lexlinks and parents list is sorted by decreasing
 //    checked_count. The order among equal counts is the one that a bubble sort
-//    with strict swaps, run after every single change, produces.
+//    with strict swaps, run after every single change, produces (sorted_list.h
+//    does the same without walking long lists).
 //
 // Every update adds to or subtracts from checked counts exactly when
 // state.TREE_CHECKED is set: callers set it to the checked flag of the tree
@@ -56,6 +57,8 @@ enum LabelKind : int {
 inline constexpr int HASHSIZE = 1999;
 
 struct LabelEntry;
+template <class R>
+struct ListIndex;  // sorted_list.h
 
 // A parent context of a tag pair.
 struct ParentEntry {
@@ -66,6 +69,7 @@ struct ParentEntry {
   int count = 0;
   int checked_count = 0;
   ParentEntry* next = nullptr;
+  ParentEntry* prev = nullptr;  // (list upkeep)
 };
 
 // One co-occurring (syntactic, semantic) pair, hung on both entries.
@@ -75,15 +79,19 @@ struct LabelLink {
   int checked_count = 0;
   LabelLink* next = nullptr;
   ParentEntry* parents = nullptr;  // kept on syntactic entries' links only
+  LabelLink* prev = nullptr;       // (list upkeep)
+  ListIndex<ParentEntry>* parents_index = nullptr;
 };
 
 struct LabelEntry {
   const char* label = nullptr;  // null only for the missing semantic tag
   int count = 0;                // for SEM entries including undo references
   int checked_count = 0;
-  int kind = 0;  // SEM, NONTERM or TERM
+  int kind = 0;            // SEM, NONTERM or TERM
+  unsigned full_hash = 0;  // hash of the label before the modulo (quick compare)
   LabelEntry* next = nullptr;
   LabelLink* links = nullptr;
+  ListIndex<LabelLink>* links_index = nullptr;  // (list upkeep)
 };
 
 // One (syntactic, semantic) pair carried by a word.
@@ -94,18 +102,24 @@ struct LexLink {
   int checked_count = 0;
   LexLink* next = nullptr;
   ParentEntry* parents = nullptr;
+  LexLink* prev = nullptr;  // (list upkeep)
+  ListIndex<ParentEntry>* parents_index = nullptr;
 };
 
 struct LexEntry {
   const char* word = nullptr;
   int count = 0;
   int checked_count = 0;
+  unsigned full_hash = 0;  // hash of the word before the modulo (quick compare)
   LexEntry* next = nullptr;
   LexLink* lexlinks = nullptr;
+  ListIndex<LexLink>* lexlinks_index = nullptr;  // (list upkeep)
 };
 
 // Storage of every label string of the tables. Strings are never freed one by
 // one: only clear() (used when the whole state is reset) gives them back.
+// Each string remembers the record that owns it while that record lives, so
+// that the entry of a node's tag is found without a lookup.
 class LabelPool {
  public:
   LabelPool() = default;
@@ -113,9 +127,14 @@ class LabelPool {
   LabelPool& operator=(const LabelPool&) = delete;
   ~LabelPool();
 
-  const char* copy(std::string_view s);
+  // A copy of s owned by `owner` (a LabelEntry or LexEntry).
+  const char* copy(std::string_view s, void* owner);
+  // The owner of a string that copy() returned; null once the owner was freed.
+  static void*& owner(const char* pooled) {
+    return *reinterpret_cast<void**>(const_cast<char*>(pooled) - sizeof(void*));
+  }
   void clear();
-  std::size_t bytes() const { return bytes_; }  // characters stored, zeros included
+  std::size_t bytes() const { return bytes_; }  // bytes taken by the strings
 
  private:
   std::vector<char*> chunks_;
@@ -159,11 +178,26 @@ LexLink* lexlink(LexEntry* lex_entry, LabelEntry* syn_entry, LabelEntry* sem_ent
 // tags at the tables' strings. `sem` and `lex` may be null.
 void store(const char* syn, const char* sem, const char* lex, Node* node);
 
+// The records that store() counted for a node, for recording the parent
+// contexts of a tree right after reading it without looking them up again.
+struct StoredNode {
+  LabelEntry* syn = nullptr;
+  LabelEntry* sem = nullptr;
+  LabelLink* link = nullptr;  // syntactic to semantic
+  LexLink* lexlink = nullptr;
+};
+StoredNode store_node(const char* syn, const char* sem, const char* lex, Node* node);
+
+// parent(node) for a node whose records, and its mother's, store_node() gave.
+int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother);
+
 // Adds / removes the node's parent context (nothing for a root). Both return 1
 // so they can be applied with do_with.
 int parent(Node* node);
 int delete_parent(Node* node);
-ParentEntry* newparent(ParentEntry** list, const Node* mother, int dtr_nr, int nr_of_dtrs);
+// Counts one use of a parent context in the parents of a link or lexical link.
+ParentEntry* newparent(LabelLink* link, const Node* mother, int dtr_nr, int nr_of_dtrs);
+ParentEntry* newparent(LexLink* lexlink, const Node* mother, int dtr_nr, int nr_of_dtrs);
 
 // Removing one use; a record whose count reaches 0 is freed.
 void delete_link(LabelEntry* a, LabelEntry* b);
@@ -194,12 +228,6 @@ int adjust_checked_amount(Node* node);
 // Asks which entry is meant when a syntactic tag exists both as TERM and as
 // NONTERM; returns the entry of the chosen kind, or null when it is missing.
 LabelEntry* term_or_nonterm(const char* label, TreeWindow* window);
-
-// Re-sorting after the checked_count of `changed` moved by one (or after it was
-// appended): the same result as a bubble sort of the whole list.
-void link_sort(LabelLink** list, LabelLink* changed);
-void lexlink_sort(LexLink** list, LexLink* changed);
-void parent_sort(ParentEntry** list, ParentEntry* changed);
 
 // Diagnosis. dump_tables() lists every entry with its links and contexts.
 // check_tables() recounts everything from the trees in state.forest (and the

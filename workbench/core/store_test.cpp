@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/misc.h"
+#include "core/sorted_list.h"
 #include "core/state.h"
 #include "core/testing/core_test.h"
 
@@ -195,6 +198,13 @@ TEST_F(StoreTest, TagSizeLimits) {
 
 TEST_F(StoreTest, LookupsThatMustSucceed) {
   read_text("((S N/x))");
+  LabelEntry* s = search("S", NONTERM, true);
+  EXPECT_EQ(*search_vector("S", NONTERM), s);
+  EXPECT_EQ(*search_vector("S", TERM), nullptr) << "the empty slot at the end of the chain";
+  EXPECT_EQ(*searchlex_vector("x"), searchlex("x", true));
+  LabelEntry* none = search(nullptr, SEM, true);
+  EXPECT_EQ(*search_link_vector(s, none), search_link(s, none));
+  EXPECT_EQ(*search_link_vector(s, s), nullptr);
   EXPECT_EQ(search("N", NONTERM, false), nullptr);
   EXPECT_EQ(fatal_message([] { search("N", NONTERM, true); }), "Fault in hashtable!?");
   EXPECT_EQ(fatal_message([] { searchlex("y", true); }), "Fault in hashtable!?");
@@ -243,46 +253,69 @@ std::vector<int> order(const ParentEntry* p) {
   return ids;
 }
 
-TEST(Sorting, MovingTheChangedRecordEqualsABubbleSortOfTheWholeList) {
+// After every append, removal and change of a checked count the order must be
+// what a bubble sort of the whole list gives.
+TEST(Sorting, MovesEqualABubbleSortOfTheWholeList) {
   std::mt19937 rng(7);
-  for (int round = 0; round < 200; ++round) {
-    const int n = 1 + static_cast<int>(rng() % 12);
+  int indexed_steps = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int n = 1 + static_cast<int>(rng() % 40);
     std::vector<ParentEntry> a(n), b(n);
+    std::vector<bool> alive(n, false);
     ParentEntry* head_a = nullptr;
+    ListIndex<ParentEntry>* index = nullptr;
+    SortedList<ParentEntry> list(head_a, index);
     ParentEntry* head_b = nullptr;
-    ParentEntry** tail_a = &head_a;
-    ParentEntry** tail_b = &head_b;
     int used = 0;
-    for (int step = 0; step < 60; ++step) {
-      ParentEntry *x, *y;
-      if (used < n && (used == 0 || rng() % 4 == 0)) {  // append a new record
-        x = &a[used];
-        y = &b[used];
-        x->dtr_nr = y->dtr_nr = used;
-        x->checked_count = y->checked_count = static_cast<int>(rng() % 2);
-        *tail_a = x;
-        *tail_b = y;
-        tail_a = &x->next;
-        tail_b = &y->next;
-        ++used;
+    for (int step = 0; step < 150; ++step) {
+      int i = static_cast<int>(rng() % static_cast<unsigned>(n));
+      std::string what;
+      if (used < n && (used == 0 || rng() % 4 == 0)) {
+        i = used++;
+        static LabelEntry mother;  // a record's key always names a mother
+        a[i].parent_syn = b[i].parent_syn = &mother;
+        a[i].dtr_nr = b[i].dtr_nr = i;
+        a[i].count = b[i].count = 1;
+        a[i].checked_count = b[i].checked_count = static_cast<int>(rng() % 2);
+        list.append(&a[i]);
+        ParentEntry** tail = &head_b;
+        while (*tail) tail = &(*tail)->next;
+        *tail = &b[i];
+        alive[i] = true;
+        what = "append";
+      } else if (!alive[i]) {
+        continue;
+      } else if (rng() % 8 == 0) {
+        list.remove(&a[i]);
+        ParentEntry** slot = &head_b;
+        while (*slot != &b[i]) slot = &(*slot)->next;
+        *slot = b[i].next;
+        alive[i] = false;
+        what = "remove";
       } else {
-        int i = static_cast<int>(rng() % used);
-        x = &a[i];
-        y = &b[i];
-        int d = (x->checked_count == 0 || rng() % 2) ? 1 : -1;
-        x->checked_count += d;
-        y->checked_count += d;
+        int d = (a[i].checked_count == 0 || rng() % 2) ? 1 : -1;
+        list.add_checked(&a[i], d);
+        b[i].checked_count += d;
+        what = d > 0 ? "up" : "down";
       }
-      parent_sort(&head_a, x);
       bubble_sort(&head_b);
-      ASSERT_EQ(order(head_a), order(head_b)) << "round " << round << " step " << step;
-      // keep the tails right for later appends
-      tail_a = &head_a;
-      while (*tail_a) tail_a = &(*tail_a)->next;
-      tail_b = &head_b;
-      while (*tail_b) tail_b = &(*tail_b)->next;
+      indexed_steps += list.indexed();
+      ASSERT_EQ(order(head_a), order(head_b))
+          << "round " << round << " step " << step << " " << what << " " << i;
+      const ParentEntry* prev = nullptr;
+      for (const ParentEntry* p = head_a; p; prev = p, p = p->next) ASSERT_EQ(p->prev, prev);
+      ASSERT_EQ(list.tail(), prev);
+      for (const ParentEntry* p = head_a; p && list.indexed(); p = p->next) {
+        const auto* g = list.group_of(p->checked_count);
+        ASSERT_TRUE(g && (g->first == p || p->prev->checked_count == p->checked_count) &&
+                    (g->last == p || p->next->checked_count == p->checked_count));
+      }
+      for (int j = 0; j < used; ++j)
+        ASSERT_EQ(list.find(list_key(&a[j])), alive[j] ? &a[j] : nullptr);
     }
+    SortedList<ParentEntry>::free_index(index);
   }
+  EXPECT_GT(indexed_steps, 10000) << "long lists, which get an index, must be tried too";
 }
 
 // ---- A long random session against the recount ------------------------------
@@ -389,6 +422,23 @@ TEST_F(StoreTest, StatisticsStayExactUnderALongRandomSession) {
       ASSERT_GE(state.MODIFIED, edited) << "seed " << seed << " step " << i << " (" << what << ")";
     }
   }
+}
+
+TEST_F(StoreTest, DumpListsEntriesLinksAndContexts) {
+  read_text("*((S|s (N|a/x)))");
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  dump_tables(out);
+  std::fclose(out);
+  std::string dump(text, size);
+  std::free(text);
+  EXPECT_NE(dump.find("] TERM N: 1/1\n    with SEM a: 1/1\n      under S|s as 1 of 1: 1/1\n"),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("] LEX x: 1/1\n    as N|a: 1/1\n      under S|s as 1 of 1: 1/1\n"),
+            std::string::npos)
+      << dump;
 }
 
 TEST_F(StoreTest, RecountNoticesADamagedTable) {

@@ -23,22 +23,23 @@
 
 namespace arbora {
 
+// The fields of the corpus model, pointers first so that a node takes 88 bytes.
 struct Node {
   const char* syn_tag = nullptr;       // syntactic tag
-  int syn_x = 0;                       // left x of the drawn syntactic tag
   const char* sem_tag = nullptr;       // semantic tag, or null when unannotated
-  int sem_x = 0;                       // left x of the drawn semantic tag
   const char* lex_item = nullptr;      // lexical item, or null
-  int lex_x = 0;                       // left x of the drawn lexical item
   const char* prev_sem_tag = nullptr;  // tag before the most recent semantic edit
   const char* orig_sem_tag = nullptr;  // tag before the first edit since reading or saving
-  char sem_code = 0;                   // one-character code given by the grammar encoding
-  int x = 0;                           // horizontal centre of the node in the drawing
-  bool edited = false;                 // semantic tag changed since reading or saving
-  bool selected = false;               // selected in a tree window
   Node* parent = nullptr;
   Node* first_dtr = nullptr;
   Node* next_sister = nullptr;
+  int syn_x = 0;          // left x of the drawn syntactic tag
+  int sem_x = 0;          // left x of the drawn semantic tag
+  int lex_x = 0;          // left x of the drawn lexical item
+  int x = 0;              // horizontal centre of the node in the drawing
+  char sem_code = 0;      // one-character code given by the grammar encoding
+  bool edited = false;    // semantic tag changed since reading or saving
+  bool selected = false;  // selected in a tree window
 };
 
 struct CorpusTree {
@@ -53,8 +54,8 @@ struct CorpusTree {
 // Zero-fills a node.
 void node_init(Node* node);
 
-// Allocates one zero-filled node (newarray(1, sizeof(Node))); allocation
-// failure is fatal. Free it with free_node().
+// Allocates one zero-filled node (from state.nodes; allocation failure is
+// fatal, with newarray's message). Free it with free_node().
 Node* new_node();
 void free_node(Node* node);
 

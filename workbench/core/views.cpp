@@ -7,10 +7,6 @@
 
 namespace arbora {
 
-std::string edit_label(const std::string& corpus) {
-  return "Edit " + (corpus.size() > 34 ? corpus.substr(0, 31) + "..." : corpus);
-}
-
 CorpusTree& current_tree(TreeWindow* window) {
   return state.forest[static_cast<std::size_t>(window->current)];
 }

@@ -95,10 +95,6 @@ struct TreeWindow {
   int hit_kind = 0;  // label kind of the part of a node last hit by the pointer
 };
 
-// The label of the main window's "Edit" button: "Edit %s" with the corpus
-// name, a name of more than 34 characters cut to 31 and "...".
-std::string edit_label(const std::string& corpus);
-
 // The tree a window shows.
 CorpusTree& current_tree(TreeWindow* window);
 

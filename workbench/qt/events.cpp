@@ -5,6 +5,7 @@
 // the next tree, "-" and Page Down the previous one (the keypad keys R9 and
 // R15 of the original keyboard). The right button on the canvas opens the
 // "Preferences" menu; the node menus come with the node editing.
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 
 #include "core/state.h"
+#include "core/writetrees.h"
 #include "qt/views.h"
 
 namespace arbora {
@@ -63,8 +65,14 @@ void TreeCanvas::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+// "Save as": writes the corpus under the typed name in the chosen format;
+// "No" at the overwrite question brings the requestor back with the name.
 void TreeFrame::save_to_name_action() {
-  not_available("Save as");
+  const std::string name = file_name->text().toStdString();
+  const std::string format = write_in->currentText().toStdString();
+  file_requestor->hide();
+  if (save_to_name(&window_, name, format) == SaveOutcome::REQUESTOR_AGAIN)
+    position_frame_from_button(file_requestor, save_as_button);
 }
 
 }  // namespace arbora

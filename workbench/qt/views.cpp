@@ -24,6 +24,7 @@
 #include "core/button.h"
 #include "core/showtrees.h"
 #include "core/state.h"
+#include "core/writetrees.h"
 
 namespace arbora {
 
@@ -786,6 +787,11 @@ void QtScreen::show_tree(TreeWindow* window) {
   if (window && window->frame) window->frame->show_tree();
 }
 
+void QtScreen::corpus_renamed(TreeWindow* window, const std::string& name) {
+  main_.set_edit_label(name);
+  if (window && window->frame) window->frame->setWindowTitle(qs(name));
+}
+
 // ---- Main frame -------------------------------------------------------------
 
 MainFrame::MainFrame(NoticeRunner& notices)
@@ -856,7 +862,7 @@ QColor MainFrame::background() const {
 }
 
 void MainFrame::set_edit_label(const std::string& corpus) {
-  edit_button->setText(qs(edit_label(corpus)).replace('&', "&&"));
+  edit_button->setText(qs(edit_button_label(corpus)).replace('&', "&&"));
 }
 
 void MainFrame::set_foot(const QString& text) {

@@ -310,6 +310,7 @@ class QtScreen : public Screen {
   void show_foot(TreeWindow* window, const std::string& text) override;
   void append_output(const std::string& text) override;
   void show_tree(TreeWindow* window) override;
+  void corpus_renamed(TreeWindow* window, const std::string& name) override;
 
  private:
   MainFrame& main_;

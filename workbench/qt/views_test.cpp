@@ -28,6 +28,7 @@
 #include "core/showtrees.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/writetrees.h"
 
 namespace arbora {
 
@@ -129,7 +130,7 @@ class WindowTest : public QObject {
     QCOMPARE(state.amount, 240);
     QCOMPARE(main_->windowTitle(), QString("ARBORA"));
     QCOMPARE(main_->quit_button->text(), QString("Quit"));
-    QCOMPARE(main_->edit_button->text(), QString::fromStdString(edit_label(corpus_)));
+    QCOMPARE(main_->edit_button->text(), QString::fromStdString(edit_button_label(corpus_)));
     QVERIFY(main_->edit_button->text().endsWith("..."));  // the temporary path is long
     QVERIFY(!main_->query_field->isEnabled());
     QVERIFY(main_->tree_frames().empty());

@@ -1,6 +1,13 @@
 #include "core/testing/core_test.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/readtrees.h"
 
@@ -61,6 +68,38 @@ void CoreTest::expect_tables_exact(const std::string& when) {
 }  // namespace arbora
 
 namespace arbora {
+
+ScratchDir::ScratchDir(bool enter) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "arbora_test_XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch folder";
+  path_ = pattern;
+  if (enter) {
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here)) previous_ = here;
+    if (::chdir(path_.c_str()) != 0) ADD_FAILURE() << "cannot enter " << path_;
+  }
+}
+
+ScratchDir::~ScratchDir() {
+  if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) ADD_FAILURE() << "cannot go back";
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDir::file(const std::string& name, const std::string& text) const {
+  std::string p = at(name);
+  std::ofstream(p, std::ios::binary) << text;
+  return p;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 std::string bracketed(const Node* node) {
   std::string out;

@@ -35,6 +35,7 @@ class ScriptedScreen : public Screen {
   std::vector<TreeWindow*> repaints;
   std::vector<TreeWindow*> shown_trees;  // show_tree calls
   std::vector<std::pair<TreeWindow*, std::string>> footers;
+  std::vector<std::pair<TreeWindow*, std::string>> renames;  // corpus_renamed calls
   std::string output;
 
   int ask(const Notice& notice) override;
@@ -44,6 +45,9 @@ class ScriptedScreen : public Screen {
   }
   void append_output(const std::string& text) override { output += text; }
   void show_tree(TreeWindow* window) override { shown_trees.push_back(window); }
+  void corpus_renamed(TreeWindow* window, const std::string& name) override {
+    renames.emplace_back(window, name);
+  }
 };
 
 // Installs a hook under which error() and the other fatal exits throw
@@ -58,6 +62,30 @@ class ThrowOnFatal {
  private:
   FatalHook previous_;
 };
+
+// A fresh folder for the files of one test, removed with everything in it at
+// the end. With `enter` set it is also the current directory meanwhile (the
+// grammar encoding writes there).
+class ScratchDir {
+ public:
+  explicit ScratchDir(bool enter = false);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes `text` to the file `name` in the folder; returns its path.
+  std::string file(const std::string& name, const std::string& text) const;
+  // The path of `name` in the folder.
+  std::string at(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  std::string previous_;  // the directory to go back to, when entered
+};
+
+// The whole content of a file ("" when it cannot be read).
+std::string slurp(const std::string& path);
 
 // A tree as one line: "(S|s (NP DET/the N/man) VP/walks)"; a node with
 // daughters in parentheses, a leaf as its label part alone.

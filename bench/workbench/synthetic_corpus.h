@@ -1,0 +1,37 @@
+// A large synthetic corpus in the workbench's own format, for benchmarks.
+//
+// Trees of realistic shape: 10 to 40 nodes drawn from a small phrase-structure
+// grammar (S, NP, VP, PP, SBAR, ADJP with the usual parts of speech), words
+// from vocabularies of some thousands per part of speech with Zipf-like
+// frequencies, semantic tags on leaves from their words and on phrases as
+// formulas with daughter references ("d1(d2)", "and(d1,d2,d3)"), a third of the
+// trees checked and fully annotated, the others annotated in part. The output
+// depends only on the options (its own random generator), so every benchmark
+// that uses the same options measures the same text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace arbora::bench {
+
+struct SyntheticCorpusOptions {
+  int trees = 100000;
+  std::uint64_t seed = 1;
+  int min_nodes = 10;
+  int max_nodes = 40;
+  int checked_percent = 33;
+};
+
+struct SyntheticCorpusStats {
+  long trees = 0;
+  long nodes = 0;
+  long checked = 0;
+  std::uint64_t bytes = 0;
+};
+
+// Writes the corpus to `out`, streaming: memory use does not grow with the
+// number of trees.
+SyntheticCorpusStats write_synthetic_corpus(std::FILE* out, const SyntheticCorpusOptions& options);
+
+}  // namespace arbora::bench

@@ -1,0 +1,164 @@
+// arbora-batch: the workbench's core without a window, for servers and scripts.
+//
+//   arbora-batch [-w WORDGRAPHS] CORPUS COMMAND ...
+//
+// Reads the corpus (and its word graphs) exactly as arbora does, with the same
+// messages and exit status for bad input, and runs one command:
+//
+//   stats                   the numbers of trees, checked trees, nodes, word
+//                           graphs and label types of each kind, one
+//                           "name: number" line each
+//   export FORMAT OUTPUT    writes the corpus to OUTPUT ("-" for standard
+//                           output) in VERU-format, DOP-format or DOP-format2,
+//                           as "Save as" does: a name ending in ".aug" adds the
+//                           root "sss" to every term, and the term formats write
+//                           ".encoding" (and "underlying_CFG" for DOP-format2)
+//                           in the current directory. OUTPUT is replaced only
+//                           when completely written. Prints the footer text.
+//
+// Exit status 0 on success, 1 on any error (message on standard error).
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/codeer.h"
+#include "core/misc.h"
+#include "core/readtrees.h"
+#include "core/readwg.h"
+#include "core/state.h"
+#include "core/store.h"
+#include "core/writetrees.h"
+
+namespace {
+
+using namespace arbora;
+
+const char* const kUsage = "Usage:\n\t%s [-w <wordgraphfile>] <corpusname> <command> ...";
+
+void help(const char* program) {
+  std::printf(kUsage, program);
+  std::printf(
+      "\n\nReads the corpus file CORPUSNAME (the workbench's own format, see\n"
+      "docs/corpus-format.md) and, with -w, attaches one word graph per tree from\n"
+      "WORDGRAPHFILE (docs/word-graph-format.md). Then runs one command:\n"
+      "\n"
+      "  stats                 print the numbers of trees, checked trees, nodes, word\n"
+      "                        graphs and label types of each kind (\"name: number\")\n"
+      "  export FORMAT OUTPUT  write the corpus to OUTPUT (\"-\": standard output) in\n"
+      "                        FORMAT, one of VERU-format, DOP-format, DOP-format2\n"
+      "                        (docs/dop-format.md). A name ending in \".aug\" gives\n"
+      "                        every term the root \"sss\". The term formats also write\n"
+      "                        .encoding, and DOP-format2 underlying_CFG, in the current\n"
+      "                        directory. OUTPUT is replaced only once completely\n"
+      "                        written; on failure the old file stays as it was.\n"
+      "\n"
+      "Errors in the input end the program with a message naming the line; every\n"
+      "error gives exit status 1.\n");
+}
+
+int count_nodes(Node* root) {
+  int n = 0;
+  if (root)
+    do_with(root, [&](Node*) {
+      ++n;
+      return 1;
+    });
+  return n;
+}
+
+void stats() {
+  long nodes = 0;
+  int checked = 0, graphs = 0;
+  for (int i = 0; i < state.amount; ++i) {
+    nodes += count_nodes(state.forest[i].root);
+    checked += state.forest[i].checked;
+    graphs += !state.forest[i].word_graph.empty();
+  }
+  struct Kind {
+    const char* name;
+    int types = 0, checked_types = 0;
+  };
+  Kind sem{"semantic tags"}, nonterm{"syntactic tags, non-terminal"},
+      term{"syntactic tags, terminal"}, lex{"lexical items"};
+  for (const LabelEntry* head : state.table)
+    for (const LabelEntry* e = head; e; e = e->next) {
+      Kind* k = e->kind == SEM ? &sem : e->kind == NONTERM ? &nonterm : &term;
+      if (!e->label) continue;  // the missing semantic tag
+      ++k->types;
+      k->checked_types += e->checked_count > 0;
+    }
+  for (const LexEntry* head : state.lex_table)
+    for (const LexEntry* w = head; w; w = w->next) {
+      ++lex.types;
+      lex.checked_types += w->checked_count > 0;
+    }
+  std::printf("corpus: %s\ntrees: %d\nchecked trees: %d\nnodes: %ld\nword graphs: %d\n",
+              state.CORPUS.c_str(), state.amount, checked, nodes, graphs);
+  for (const Kind* k : {&nonterm, &term, &sem, &lex})
+    std::printf("%s: %d\n%s in checked trees: %d\n", k->name, k->types, k->name, k->checked_types);
+}
+
+[[noreturn]] void encoding_failed(int e) {
+  std::fprintf(stderr, ".encoding: %s\n", std::strerror(e));
+  fatal_exit(format(".encoding: %s", std::strerror(e)));
+}
+
+void export_corpus(WriteFormat kind, const std::string& output) {
+  WriteResult r;
+  if (output == "-") {
+    r = write_corpus(stdout, output, kind);
+    if (r.ok && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+      error(format("cannot write to: standard output: %s", std::strerror(errno)));
+  } else {
+    r = write_corpus_file(output, kind);
+  }
+  if (!r.ok && r.file == ".encoding") encoding_failed(r.error);
+  if (!r.ok) error(format("cannot write to: %s: %s", output.c_str(), std::strerror(r.error)));
+  if (output != "-") std::printf("%s\n", r.footer.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    help(argv[0]);
+    return 0;
+  }
+  int first = argc > 1 && std::strcmp(argv[1], "-w") == 0 ? 3 : 1;  // the corpus argument
+  if (argc < first + 2) error(format(kUsage, argv[0]));
+  const char* graphs = first == 3 ? argv[2] : nullptr;
+  const char* corpus = argv[first];
+  std::vector<std::string> command(argv + first + 1, argv + argc);
+
+  // The command is checked before the corpus is read, so a mistake costs nothing.
+  WriteFormat kind = WriteFormat::VERU;
+  if (command[0] == "stats") {
+    if (command.size() != 1) error("stats takes no arguments");
+  } else if (command[0] == "export") {
+    if (command.size() != 3)
+      error("export takes a format and an output file: export FORMAT OUTPUT");
+    auto chosen = write_format(command[1]);
+    if (!chosen || *chosen == WriteFormat::INFO)
+      error(format("Unknown export format \"%s\": use VERU-format, DOP-format or DOP-format2",
+                   command[1].c_str()));
+    kind = *chosen;
+  } else {
+    error(format("Unknown command \"%s\": use stats or export (see --help)", command[0].c_str()));
+  }
+
+  try {
+    readcorpus(corpus);
+    if (graphs) read_wordgraphs(graphs);
+    state.CORPUS = corpus;
+    if (command[0] == "stats")
+      stats();
+    else
+      export_corpus(kind, command[2]);
+  } catch (const std::bad_alloc&) {
+    error("Out of memory");
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -1,0 +1,193 @@
+// Tests of arbora-batch as scripts run it: commands, output, messages, exit
+// status, and the files it writes.
+#include <string>
+
+#include "program_test.h"
+
+namespace {
+
+using namespace arbora_test;
+
+const std::string kBatch = ARBORA_BATCH_BIN;
+const std::string kArbora = ARBORA_BIN;
+const std::string kExamples = ARBORA_EXAMPLES_DIR;
+
+const char* const kSmall =
+    "*\n((S|s (NP DET/the N|m/man) VP/walks ./.))\n((S|t (NP N/dog) VP/walks))\n";
+
+class BatchTest : public ProgramTest {};
+
+TEST_F(BatchTest, TheExampleWordGraphsAreWhatTheirGeneratorMakes) {
+  Outcome r = run(MAKE_TRAVEL_WORDGRAPHS_BIN, {kExamples + "/travel.corpus"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out == slurp(kExamples + "/travel.wg"))
+      << "examples/travel.wg differs from the output of make-travel-wordgraphs";
+  r = run(kBatch, {"-w", kExamples + "/travel.wg", kExamples + "/travel.corpus", "stats"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nword graphs: 240\n"), std::string::npos) << r.out;
+}
+
+TEST_F(BatchTest, HelpAndWrongArguments) {
+  Outcome r = run(kBatch, {"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Usage:\n\t" + kBatch + " [-w <wordgraphfile>] <corpusname> <command>", 0),
+            0u)
+      << r.out;
+  EXPECT_NE(r.out.find("export FORMAT OUTPUT"), std::string::npos);
+
+  std::string corpus = file("c", kSmall);
+  const std::string usage =
+      "\nerror: Usage:\n\t" + kBatch + " [-w <wordgraphfile>] <corpusname> <command> ...\n";
+  for (Outcome o : {run(kBatch, {}), run(kBatch, {corpus}), run(kBatch, {"-w", corpus, corpus})}) {
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, usage);
+    EXPECT_EQ(o.out, "");
+  }
+  for (Outcome o : {run(kBatch, {corpus, "count"}), run(kBatch, {corpus, "stats", "x"}),
+                    run(kBatch, {corpus, "export", "DOP-format"}),
+                    run(kBatch, {corpus, "export", "Info-format", "out"}),
+                    run(kBatch, {corpus, "export", "dop", "out"})}) {
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.rfind("\nerror: ", 0), 0u) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+}
+
+TEST_F(BatchTest, BadInputGivesTheWorkbenchesMessages) {
+  std::string bad = file("bad.corpus", "((S\n (N/x|a/y)))\n");
+  std::string good = file("good.corpus", kSmall);
+  std::string missing = (dir_ / "missing").string();
+  std::string one_graph = file("one.wg", "BEGIN_LATTICE\nEND_LATTICE\n");
+  std::string open_graph = file("open.wg", "BEGIN_LATTICE\nEND_LATTICE\nBEGIN_LATTICE\n");
+  struct Case {
+    std::initializer_list<std::string> batch, arbora;
+  };
+  const Case cases[] = {
+      {{bad, "stats"}, {bad}},
+      {{missing, "stats"}, {missing}},
+      {{"-w", one_graph, good, "stats"}, {"-w", one_graph, good}},
+      {{"-w", open_graph, good, "stats"}, {"-w", open_graph, good}},
+      {{"-w", missing, good, "stats"}, {"-w", missing, good}},
+      {{"-w", dir_.string(), good, "stats"}, {"-w", dir_.string(), good}},
+  };
+  for (const Case& c : cases) {
+    Outcome b = run(kBatch, c.batch);
+    Outcome a = run_window(kArbora, c.arbora);
+    EXPECT_EQ(b.status, 1);
+    EXPECT_EQ(a.status, 1);
+    EXPECT_FALSE(b.err.empty());
+    EXPECT_EQ(b.err, a.err);
+  }
+}
+
+TEST_F(BatchTest, Stats) {
+  std::string corpus = file("small.corpus", kSmall);
+  std::string graphs = file("small.wg", "BEGIN_LATTICE\nEND_LATTICE\nBEGIN_LATTICE\nEND_LATTICE\n");
+  Outcome r = run(kBatch, {"-w", graphs, corpus, "stats"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "corpus: " + corpus +
+                       "\ntrees: 2\nchecked trees: 1\nnodes: 10\nword graphs: 2\n"
+                       "syntactic tags, non-terminal: 2\n"
+                       "syntactic tags, non-terminal in checked trees: 2\n"
+                       "syntactic tags, terminal: 4\n"
+                       "syntactic tags, terminal in checked trees: 4\n"
+                       "semantic tags: 3\nsemantic tags in checked trees: 2\n"
+                       "lexical items: 5\nlexical items in checked trees: 4\n");
+
+  r = run(kBatch, {kExamples + "/travel.corpus", "stats"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\ntrees: 240\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nword graphs: 0\n"), std::string::npos) << r.out;
+}
+
+TEST_F(BatchTest, RoundTripOfTheExampleAndOfAGeneratedCorpus) {
+  // Reads, writes in the native format, reads the result (which serves as its
+  // own word-graph file) and writes again: the same figures, the same bytes.
+  auto round_trip = [&](const std::string& corpus, const std::string& graphs) {
+    SCOPED_TRACE(corpus);
+    Outcome r = run(kBatch, {"-w", graphs, corpus, "export", "VERU-format", "first.corpus"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "first.corpus saved\n");
+    r = run(kBatch,
+            {"-w", "first.corpus", "first.corpus", "export", "VERU-format", "second.corpus"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(slurp(dir_ / "first.corpus") == slurp(dir_ / "second.corpus"));
+    Outcome before = run(kBatch, {"-w", graphs, corpus, "stats"});
+    Outcome after = run(kBatch, {"-w", "first.corpus", "first.corpus", "stats"});
+    EXPECT_EQ(before.out.substr(before.out.find('\n')), after.out.substr(after.out.find('\n')));
+    EXPECT_EQ(before.out.find("word graphs: 0\n"), std::string::npos);
+    // Standard output gives the same text.
+    r = run(kBatch, {"-w", graphs, corpus, "export", "VERU-format", "-"});
+    EXPECT_TRUE(r.out == slurp(dir_ / "first.corpus"));
+  };
+  round_trip(kExamples + "/travel.corpus", kExamples + "/travel.wg");
+
+  Outcome made = run(MAKE_TRAVEL_CORPUS_BIN, {"3000", "77"});
+  ASSERT_EQ(made.status, 0);
+  file("big.corpus", made.out);
+  Outcome graphs = run(MAKE_TRAVEL_WORDGRAPHS_BIN, {"big.corpus", "5"});
+  ASSERT_EQ(graphs.status, 0);
+  file("big.wg", graphs.out);
+  round_trip("big.corpus", "big.wg");
+}
+
+TEST_F(BatchTest, ExportsTermsAndTheEncodingIntoTheCurrentDirectory) {
+  std::string corpus = file("small.corpus", kSmall);
+  struct Case {
+    const char* format;
+    const char* output;
+    const char* footer;
+    const char* first_term;
+    bool grammar;
+  };
+  const Case cases[] = {
+      {"DOP-format", "t.dop", "t.dop written in DOP-format 1\n", "tree(Szay,[tree(NP,", false},
+      {"DOP-format2", "t.dop2", "t.dop2 written in DOP-format 2\n", "tree(Sxa,[tree(NP,", true},
+      {"DOP-format", "t.aug", "t.aug written in \"augmented\" DOP-format 1\n",
+       "tree(sss,[tree(Szay,", false},
+      {"DOP-format2", "t2.aug", "t2.aug written in \"augmented\" DOP-format 2\n",
+       "tree(sss,[tree(Sxa,", true},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "underlying_CFG");
+    Outcome r = run(kBatch, {corpus, "export", c.format, c.output});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.footer);
+    EXPECT_EQ(slurp(dir_ / c.output).rfind(c.first_term, 0), 0u) << slurp(dir_ / c.output);
+    EXPECT_TRUE(fs::exists(dir_ / ".encoding"));
+    EXPECT_EQ(fs::exists(dir_ / "underlying_CFG"), c.grammar) << c.output;
+  }
+  std::string grammar = slurp(dir_ / "underlying_CFG");
+  EXPECT_NE(grammar.find("1\tS -> NP VP .\t1\n"), std::string::npos) << grammar;
+  EXPECT_NE(grammar.find("1\tS -> NP VP\t2\n"), std::string::npos) << grammar;
+  EXPECT_EQ(slurp(dir_ / ".encoding"), "S_NP_VP_._a\ts\nN_man_a\tm\nS_NP_VP_a\tt\n");
+}
+
+TEST_F(BatchTest, AFailedExportLeavesThePreviousFile) {
+  std::string corpus = kExamples + "/travel.corpus";
+  file("out.corpus", "the previous corpus\n");
+  // A file size limit makes the write fail as a full disk does.
+  Outcome r = run_in("trap '' XFSZ; ulimit -f 16;", kBatch,
+                     {corpus, "export", "VERU-format", "out.corpus"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\nerror: cannot write to: out.corpus: File too large\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(slurp(dir_ / "out.corpus"), "the previous corpus\n");
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().rfind(".out.corpus", 0), std::string::npos)
+        << "left behind: " << e.path();
+
+  fs::create_directory(dir_ / ".encoding");
+  file("t.dop", "old terms\n");
+  r = run(kBatch, {corpus, "export", "DOP-format", "t.dop"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, ".encoding: Is a directory\n");
+  EXPECT_EQ(slurp(dir_ / "t.dop"), "old terms\n");
+
+  r = run(kBatch, {corpus, "export", "VERU-format", "no/such/folder/x"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\nerror: cannot write to: no/such/folder/x: No such file or directory\n");
+}
+
+}  // namespace

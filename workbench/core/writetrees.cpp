@@ -1,0 +1,438 @@
+#include "core/writetrees.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "core/codeer.h"
+#include "core/misc.h"
+#include "core/screen.h"
+#include "core/showtrees.h"
+#include "core/state.h"
+
+namespace arbora {
+
+namespace {
+
+inline void put(const char* s, std::FILE* f) {
+  fputs_unlocked(s, f);
+}
+inline void put(char c, std::FILE* f) {
+  putc_unlocked(c, f);
+}
+
+void indent(int depth, std::FILE* f) {
+  for (int i = 0; i < depth; ++i) put("    ", f);
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+// ---- Native format ------------------------------------------------------------
+
+void tree_number(int n, std::FILE* stream) {
+  std::fprintf(stream, "\ntree #%d\n", n);
+}
+
+void write_tree(const Node* node, std::FILE* f, int depth) {
+  for (const Node* n = node; n; n = n->next_sister) {
+    const Node* first = n->first_dtr;
+    if (first && (first->first_dtr || first->lex_item)) {
+      put('\n', f);
+      indent(depth, f);
+      if (depth == 0) put(' ', f);
+      put('(', f);
+      put(n->syn_tag, f);
+      if (n->sem_tag) {
+        put('|', f);
+        put(n->sem_tag, f);
+      }
+      write_tree(first, f, depth + 1);
+      put(')', f);
+      continue;
+    }
+    if (punctuation(n->syn_tag)) {
+      put('\n', f);
+      indent(depth, f);
+    } else {
+      put(' ', f);
+    }
+    if (first) put('(', f);
+    put(n->syn_tag, f);
+    if (n->sem_tag) {
+      put('|', f);
+      put(n->sem_tag, f);
+    }
+    if (first) {
+      write_tree(first, f, depth + 1);
+      put(')', f);
+    }
+    if (n->lex_item) {
+      put('/', f);
+      put(n->lex_item, f);
+    }
+  }
+}
+
+bool save_corpus(std::FILE* stream) {
+  put('\n', stream);
+  for (int i = 0; i < state.amount; ++i) {
+    const CorpusTree& tree = state.forest[i];
+    tree_number(i + 1, stream);
+    if (tree.checked) put("*\n", stream);
+    put('(', stream);
+    if (tree.root) write_tree(tree.root, stream, 0);
+    put(")\n", stream);
+    if (!tree.word_graph.empty()) {
+      fwrite_unlocked(tree.word_graph.data(), 1, tree.word_graph.size(), stream);
+      put('\n', stream);
+    }
+  }
+  return std::fflush(stream) == 0 && !std::ferror(stream);
+}
+
+// ---- Term formats -------------------------------------------------------------
+
+void write_lowercase(const char* label, std::FILE* stream) {
+  put(label && *label ? label : "sign", stream);
+}
+
+void write_dop_term(const Node* node, std::FILE* f, int /*mode*/) {
+  put("tree(", f);
+  write_lowercase(node->syn_tag, f);
+  if (node->sem_tag) {
+    put('x', f);
+    put(codeerlex(node->syn_tag, node->sem_tag, node->lex_item).c_str(), f);
+  }
+  put(",[tree(", f);
+  const char* word = node->lex_item;
+  std::size_t length = std::strlen(word);
+  if (length > 0 && (is_digit(word[0]) || is_digit(word[length - 1])))
+    put("number", f);
+  else
+    write_lowercase(word, f);
+  put("_,[])])", f);
+}
+
+void write_dop_tree(const Node* node, std::FILE* f, int mode, int tree_nr) {
+  bool first = true;
+  for (const Node* n = node; n && !punctuation(n->syn_tag); n = n->next_sister) {
+    if (!first) put(',', f);
+    first = false;
+    if (n->lex_item) {
+      write_dop_term(n, f, mode);
+    } else if (n->first_dtr) {
+      put("tree(", f);
+      write_lowercase(n->syn_tag, f);
+      if (n->sem_tag) {
+        if (mode) {
+          put('z', f);
+          put(codeer_old(n->sem_tag).c_str(), f);
+        } else {
+          put('x', f);
+          put(codeer(n, tree_nr).c_str(), f);
+        }
+      } else if (mode) {
+        codeer(n, tree_nr);
+      }
+      put(",[", f);
+      write_dop_tree(n->first_dtr, f, mode, tree_nr);
+      put("])", f);
+    } else {
+      put("tree(xxx,[tree(empty_,[])])", f);
+    }
+  }
+}
+
+namespace {
+bool write_terms(std::FILE* stream, int mode, const char* root_label) {
+  if (!startcoding()) return false;
+  for (int i = 0; i < state.amount; ++i) {
+    if (root_label) {
+      put("tree(", stream);
+      put(root_label, stream);
+      put(",[", stream);
+    }
+    if (const Node* root = state.forest[i].root) write_dop_tree(root, stream, mode, i + 1);
+    put(root_label ? "]).\n" : ".\n", stream);
+  }
+  return true;
+}
+}  // namespace
+
+bool write_corpus_dop_style(std::FILE* stream, int mode) {
+  return write_terms(stream, mode, nullptr);
+}
+
+bool write_corpus_augmented_dop_style(std::FILE* stream, int mode, const char* root_label) {
+  return write_terms(stream, mode, root_label);
+}
+
+// ---- Files --------------------------------------------------------------------
+
+SafeFile::SafeFile(std::string name) : name_(std::move(name)) {}
+
+SafeFile::~SafeFile() {
+  discard();
+}
+
+void SafeFile::discard() {
+  int saved = errno;
+  if (stream_) std::fclose(stream_);
+  stream_ = nullptr;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  errno = saved;
+}
+
+namespace {
+
+// The stream of a SafeFile writes through this, so that the first failing
+// write's error is kept for the report (stdio itself keeps only a flag).
+ssize_t sink_write(void* cookie, const char* data, std::size_t size) {
+  auto* sink = static_cast<SafeFile::Sink*>(cookie);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(sink->fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (sink->error == 0) sink->error = n < 0 ? errno : EIO;
+      return 0;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int sink_close(void* cookie) {
+  auto* sink = static_cast<SafeFile::Sink*>(cookie);
+  int fd = sink->fd;
+  sink->fd = -1;
+  if (fd >= 0 && ::close(fd) != 0 && sink->error == 0) sink->error = errno;
+  return 0;
+}
+
+std::string folder_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool SafeFile::attach(int fd) {
+  sink_ = Sink{fd, 0};
+  stream_ = ::fopencookie(&sink_, "w", {nullptr, sink_write, nullptr, sink_close});
+  if (!stream_) {
+    ::close(fd);
+    sink_.fd = -1;
+    return false;
+  }
+  std::setvbuf(stream_, nullptr, _IOFBF, 1 << 16);
+  return true;
+}
+
+bool SafeFile::open() {
+  discard();
+  target_ = name_;
+  struct stat st;
+  if (::lstat(name_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(name_.c_str(), nullptr)) {
+      target_ = real;
+      std::free(real);
+    }
+  }
+  exists_ = ::stat(target_.c_str(), &st) == 0;
+  if (exists_) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {  // a device or a pipe: nothing to replace
+      int fd = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      return fd >= 0 && attach(fd);
+    }
+    // A file its owner made read-only stays protected, as with writing in place.
+    if (::access(target_.c_str(), W_OK) != 0) return false;
+    mode_ = st.st_mode & 07777;
+    uid_ = st.st_uid;
+    gid_ = st.st_gid;
+  }
+  std::string slash_free = target_.substr(folder_of(target_).size());
+  std::string temp = folder_of(target_) + "." + slash_free + ".XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  temp_ = temp;
+  if (!attach(fd)) {
+    discard();
+    return false;
+  }
+  return true;
+}
+
+bool SafeFile::commit() {
+  if (!stream_) {
+    errno = EBADF;
+    return false;
+  }
+  // Flush, then, for a temporary file, set its permissions, sync it and close
+  // it; the first failure of any write counts.
+  bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_) && sink_.error == 0;
+  if (ok && !temp_.empty()) {
+    mode_t mode = mode_;
+    if (!exists_) {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    if (::fchmod(sink_.fd, mode) != 0) sink_.error = errno;
+    if (exists_ && ::geteuid() == 0 && ::fchown(sink_.fd, uid_, gid_) != 0) {
+      // keeping the owner is best effort
+    }
+    if (sink_.error == 0 && ::fsync(sink_.fd) != 0) sink_.error = errno;
+  }
+  std::FILE* f = stream_;
+  stream_ = nullptr;
+  std::fclose(f);
+  ok = ok && sink_.error == 0;
+  if (ok && !temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    sink_.error = errno;
+    ok = false;
+  }
+  if (!ok) {
+    int e = sink_.error ? sink_.error : EIO;
+    discard();
+    errno = e;
+    return false;
+  }
+  if (temp_.empty()) return true;
+  temp_.clear();
+  std::string folder = folder_of(target_);
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+std::optional<WriteFormat> write_format(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kWriteIn); ++i)
+    if (name == kWriteIn[i]) return static_cast<WriteFormat>(i);
+  return std::nullopt;
+}
+
+bool augments(const std::string& name) {
+  return name.size() > 3 && name.compare(name.size() - 4, 4, ".aug") == 0;
+}
+
+WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat kind) {
+  WriteResult result;
+  result.file = name;
+  if (kind == WriteFormat::VERU) {
+    save_corpus(stream);
+    result.footer = format("%s saved", name.c_str());
+  } else if (kind == WriteFormat::DOP || kind == WriteFormat::DOP2) {
+    int mode = kind == WriteFormat::DOP ? 1 : 0;
+    int number = kind == WriteFormat::DOP ? 1 : 2;
+    result.augmented = augments(name);
+    bool started = result.augmented ? write_corpus_augmented_dop_style(stream, mode, "sss")
+                                    : write_corpus_dop_style(stream, mode);
+    if (!started) {
+      result.file = ".encoding";
+      result.error = errno;
+      return result;
+    }
+    if (kind == WriteFormat::DOP2) write_grammar();
+    stopcoding();
+    result.footer = result.augmented
+                        ? format("%s written in \"augmented\" DOP-format %d", name.c_str(), number)
+                        : format("%s written in DOP-format %d", name.c_str(), number);
+  } else {
+    result.error = ENOTSUP;
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
+  SafeFile out(name);
+  if (!out.open()) {
+    WriteResult failed;
+    failed.file = name;
+    failed.error = errno;
+    return failed;
+  }
+  WriteResult result = write_corpus(out.stream(), name, kind);
+  if (result.ok && !out.commit()) {
+    result.ok = false;
+    result.file = name;
+    result.error = errno;
+    result.footer.clear();
+  }
+  return result;
+}
+
+SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
+                         std::string_view format_name) {
+  if (name.empty()) return SaveOutcome::NOTHING;
+  if (std::FILE* existing = std::fopen(name.c_str(), "r")) {
+    std::fclose(existing);
+    Notice question{window, nullptr, name + "\nexists, overwrite?", {"Yes", "No", "Cancel"}, true};
+    int answer = screen().ask(question);
+    if (answer == 2) return SaveOutcome::NOTHING;
+    if (answer == 1) return SaveOutcome::REQUESTOR_AGAIN;
+  }
+  std::optional<WriteFormat> chosen = write_format(format_name);
+  if (!chosen || *chosen == WriteFormat::INFO) {
+    screen().ask(Notice{window,
+                        nullptr,
+                        std::string(format_name) + " is not available in this version",
+                        {"Ok"},
+                        true});
+    return SaveOutcome::FAILED;
+  }
+  WriteResult r = write_corpus_file(name, *chosen);
+  if (!r.ok) {
+    std::string why = std::strerror(r.error);
+    std::string text =
+        r.file == ".encoding" ? ".encoding: " + why : "cannot write to:\n" + name + "\n" + why;
+    screen().ask(Notice{window, nullptr, text, {"Ok"}, true});
+    return SaveOutcome::FAILED;
+  }
+  if (*chosen == WriteFormat::VERU) {
+    for (int i = 0; i < state.amount; ++i)
+      if (state.forest[i].root) do_with(state.forest[i].root, reset);
+    state.MODIFIED = 0;
+    clock_gettime(CLOCK_REALTIME, &state.CORPUS_MOD_TIME);
+    state.CORPUS = name;
+    screen().corpus_renamed(window, name);
+  }
+  screen().show_foot(window, r.footer);
+  return SaveOutcome::WRITTEN;
+}
+
+void auginfo(TreeWindow* window, std::string_view format_name) {
+  if (format_name == "DOP-format" || format_name == "DOP-format2")
+    screen().ask(Notice{window,
+                        nullptr,
+                        "Note: A filename ending in \".aug\" will augment\n"
+                        "each tree with a rootnode \"sss\".",
+                        {"Ok"},
+                        true});
+}
+
+std::string edit_button_label(const std::string& name) {
+  return "Edit " + (name.size() > 34 ? name.substr(0, 31) + "..." : name);
+}
+
+}  // namespace arbora

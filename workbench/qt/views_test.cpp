@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -332,6 +334,83 @@ class WindowTest : public QObject {
     QCOMPARE(f->write_in->count(), 4);
     QCOMPARE(f->write_in->itemText(0), QString("VERU-format"));
     QCOMPARE(f->write_in->itemText(3), QString("Info-format"));
+  }
+
+  void saveAsWritesEachFormat() {
+    open();
+    TreeFrame* f = edit();
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir_.path());  // the term formats write their encoding here
+    const std::string dir = dir_.path().toStdString() + "/";
+    new_label(state.forest[0].root, "edited", &f->window());
+
+    struct Case {
+      int format;
+      std::string name, footer, begins;
+    };
+    const Case cases[] = {
+        {1, dir + "c.dop", dir + "c.dop written in DOP-format 1", "tree("},
+        {2, dir + "c.dop2", dir + "c.dop2 written in DOP-format 2", "tree("},
+        {1, dir + "c.aug", dir + "c.aug written in \"augmented\" DOP-format 1", "tree(sss,["},
+        {0, dir + "copy.corpus", dir + "copy.corpus saved", "\n\ntree #1\n"},
+    };
+    for (const Case& c : cases) {
+      QTest::mouseClick(f->save_as_button, Qt::LeftButton);
+      f->file_name->setText(QString::fromStdString(c.name));
+      f->write_in->setCurrentIndex(c.format);
+      QTest::mouseClick(f->file_ok, Qt::LeftButton);
+      QVERIFY(!f->file_requestor->isVisible());
+      QCOMPARE(f->foot().toStdString(), c.footer);
+      QCOMPARE(slurp(c.name).substr(0, c.begins.size()), c.begins);
+    }
+    QVERIFY(notices_.shown.empty());
+    QVERIFY(fs::exists(dir + "underlying_CFG"));
+    // After the corpus format the corpus lives under the new name.
+    QCOMPARE(state.CORPUS, dir + "copy.corpus");
+    QCOMPARE(state.MODIFIED, 0);
+    QCOMPARE(main_->edit_button->text(), QString::fromStdString(edit_button_label(state.CORPUS)));
+    QCOMPARE(f->windowTitle(), QString::fromStdString(state.CORPUS));
+    reset_state();
+    readcorpus((dir + "copy.corpus").c_str());
+    QCOMPARE(state.amount, 240);
+    QCOMPARE(std::string(state.forest[0].root->sem_tag), std::string("edited"));
+    QDir::setCurrent(cwd);
+  }
+
+  void saveAsAsksBeforeOverwriting() {
+    open();
+    TreeFrame* f = edit();
+    const std::string name = dir_.path().toStdString() + "/existing.corpus";
+    std::ofstream(name) << "old";
+    QTest::mouseClick(f->save_as_button, Qt::LeftButton);
+    f->write_in->setCurrentIndex(0);
+    f->file_name->setText(QString::fromStdString(name));
+
+    notices_.answers = {"No"};  // the requestor comes back with the name
+    QTest::mouseClick(f->file_ok, Qt::LeftButton);
+    QCOMPARE(notices_.shown.back().text, name + "\nexists, overwrite?");
+    QCOMPARE(notices_.shown.back().buttons, (std::vector<std::string>{"Yes", "No", "Cancel"}));
+    QVERIFY(f->file_requestor->isVisible());
+    QCOMPARE(f->file_name->text().toStdString(), name);
+    QCOMPARE(slurp(name), std::string("old"));
+
+    notices_.answers = {"Cancel"};
+    QTest::mouseClick(f->file_ok, Qt::LeftButton);
+    QVERIFY(!f->file_requestor->isVisible());
+    QCOMPARE(slurp(name), std::string("old"));
+
+    notices_.answers = {"Yes"};
+    QTest::keyClick(f->file_name, Qt::Key_Return);  // Return works as "Ok"
+    QCOMPARE(notices_.shown.size(), std::size_t(3));
+    QCOMPARE(f->foot().toStdString(), name + " saved");
+    QVERIFY(slurp(name).find("tree #240") != std::string::npos);
+
+    // Choosing a term format tells about ".aug".
+    f->write_in->setCurrentIndex(1);
+    emit f->write_in->activated(1);
+    QCOMPARE(notices_.shown.back().text,
+             std::string("Note: A filename ending in \".aug\" will augment\neach tree with a "
+                         "rootnode \"sss\"."));
   }
 
   void quitAsksOnlyWithUnsavedEdits() {

@@ -5,38 +5,9 @@ set -u
 prog=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/program_check.sh"
 cd "$work" || exit 1
-
-passed=0
-failed=0
-
-# check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR -- COMMAND...
-# Runs COMMAND (standard input from in.txt when it exists, else empty) with a time
-# limit and compares status, standard output and standard error exactly.
-check() {
-  local name=$1 want_status=$2 want_out=$3 want_err=$4
-  shift 5
-  local input=/dev/null
-  [ -f in.txt ] && input=in.txt
-  timeout 20 "$@" <"$input" >out.txt 2>err.txt
-  local status=$?
-  local got_out got_err
-  got_out=$(cat out.txt; printf x)
-  got_err=$(cat err.txt; printf x)
-  if [ "$status" = "$want_status" ] && [ "$got_out" = "${want_out}x" ] &&
-    [ "$got_err" = "${want_err}x" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name"
-    echo "  status $status (wanted $want_status)"
-    printf '  stdout: %q\n  wanted: %q\n' "${got_out%x}" "$want_out"
-    printf '  stderr: %q\n  wanted: %q\n' "${got_err%x}" "$want_err"
-  fi
-  rm -f in.txt
-}
-
-nl=$'\n'
 
 printf 'a $x$ b\n' >in.txt
 check "standard input when no file is named" 0 "a   b$nl" "" -- "$prog"
@@ -101,5 +72,4 @@ if [ -w /dev/full ]; then
     -- bash -c "\"$prog\" >/dev/full"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish "markstrip program"

@@ -5,36 +5,10 @@ set -u
 prog=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/program_check.sh"
 
-passed=0
-failed=0
-nl=$'\n'
 carets="$nl^^^^^^^^^$nl"
-
-fail() {
-  failed=$((failed + 1))
-  echo "FAILED: $*"
-}
-
-# check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR -- COMMAND...
-check() {
-  local name=$1 want_status=$2 want_out=$3 want_err=$4
-  shift 5
-  timeout 20 "$@" </dev/null >"$work/out.txt" 2>"$work/err.txt"
-  local status=$?
-  local got_out got_err
-  got_out=$(cat "$work/out.txt"; printf x)
-  got_err=$(cat "$work/err.txt"; printf x)
-  if [ "$status" = "$want_status" ] && [ "$got_out" = "${want_out}x" ] &&
-    [ "$got_err" = "${want_err}x" ]; then
-    passed=$((passed + 1))
-  else
-    fail "$name"
-    echo "  status $status (wanted $want_status)"
-    printf '  stdout: %q\n  wanted: %q\n' "${got_out%x}" "$want_out"
-    printf '  stderr: %q\n  wanted: %q\n' "${got_err%x}" "$want_err"
-  fi
-}
 
 # Each case runs in its own empty directory.
 fresh() {
@@ -116,5 +90,4 @@ else
   fail "--help"
 fi
 
-echo "chplace program: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish "chplace program"

@@ -8,42 +8,11 @@ prog=$(realpath "$1")
 data=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/program_check.sh"
 cd "$work" || exit 1
 
-passed=0
-failed=0
-nl=$'\n'
 finished="finished with non-terminals...${nl}finished with terminals...$nl"
-
-fail() {
-  failed=$((failed + 1))
-  echo "FAILED: $*"
-}
-
-# check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR -- COMMAND...
-# Runs COMMAND in a fresh directory (standard input from in.txt when it exists, else
-# empty) and compares status, standard output and standard error exactly.
-check() {
-  local name=$1 want_status=$2 want_out=$3 want_err=$4
-  shift 5
-  local input=/dev/null
-  [ -f in.txt ] && input=in.txt
-  timeout 20 "$@" <"$input" >../out.txt 2>../err.txt
-  local status=$?
-  local got_out got_err
-  got_out=$(cat ../out.txt; printf x)
-  got_err=$(cat ../err.txt; printf x)
-  if [ "$status" = "$want_status" ] && [ "$got_out" = "${want_out}x" ] &&
-    [ "$got_err" = "${want_err}x" ]; then
-    passed=$((passed + 1))
-  else
-    fail "$name"
-    echo "  status $status (wanted $want_status)"
-    printf '  stdout: %q\n  wanted: %q\n' "${got_out%x}" "$want_out"
-    printf '  stderr: %q\n  wanted: %q\n' "${got_err%x}" "$want_err"
-  fi
-  rm -f in.txt
-}
 
 # golden NAME FILE GOLDEN: FILE must equal the golden file byte for byte.
 golden() {
@@ -202,12 +171,11 @@ grep -q '{"VP%%%NN",_T0VP_P_P_PNN_, ' out.c && grep -q '^#define _T0NP_CS_COUNT 
   grep -q '^#define _Eps0_MX_M_COUNT 0$' out.c && passed=$((passed + 1)) ||
   fail "symbol names in identifiers"
 
-timeout 20 "$prog" --help >../out.txt 2>../err.txt
-if [ $? = 0 ] && grep -q '^Usage: gramcomp' ../out.txt && [ ! -s ../err.txt ]; then
+timeout 20 "$prog" --help >"$work/out.txt" 2>"$work/err.txt"
+if [ $? = 0 ] && grep -q '^Usage: gramcomp' "$work/out.txt" && [ ! -s "$work/err.txt" ]; then
   passed=$((passed + 1))
 else
   fail "--help"
 fi
 
-echo "gramcomp program: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish "gramcomp program"

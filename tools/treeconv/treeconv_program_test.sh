@@ -8,38 +8,10 @@ root=$(realpath "$2")
 bin=$(dirname "$prog")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+CHECK_TIMEOUT=60
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/program_check.sh"
 cd "$work" || exit 1
-
-passed=0
-failed=0
-skipped=0
-
-# check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR -- COMMAND...
-# Runs COMMAND (standard input from in.txt when it exists, else empty) with a time limit
-# and compares status, standard output and standard error exactly.
-check() {
-  local name=$1 want_status=$2 want_out=$3 want_err=$4
-  shift 5
-  [ "$1" = run ] && set -- "$bin/$2" "${@:3}"  # "run MODE ARGS": the program under MODE
-  local input=/dev/null
-  [ -f in.txt ] && input=in.txt
-  timeout 60 "$@" <"$input" >out.txt 2>err.txt
-  local status=$?
-  local got_out got_err
-  got_out=$(cat out.txt; printf x)
-  got_err=$(cat err.txt; printf x)
-  if [ "$status" = "$want_status" ] && [ "$got_out" = "${want_out}x" ] &&
-    [ "$got_err" = "${want_err}x" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name"
-    echo "  status $status (wanted $want_status)"
-    printf '  stdout: %q\n  wanted: %q\n' "${got_out%x}" "$want_out"
-    printf '  stderr: %q\n  wanted: %q\n' "${got_err%x}" "$want_err"
-  fi
-  rm -f in.txt
-}
 
 # same NAME FILE_A FILE_B: the two files are equal.
 same() {
@@ -52,7 +24,6 @@ same() {
   fi
 }
 
-nl=$'\n'
 for mode in pro2shf shf2pro to_right_linear ptb2pro ptb2shf; do
   if [ ! -L "$bin/$mode" ]; then
     echo "FAILED: the build made no link $bin/$mode"
@@ -184,5 +155,4 @@ else
   skipped=$((skipped + 1))
 fi
 
-echo "$passed passed, $failed failed, $skipped skipped"
-[ "$failed" = 0 ]
+finish "treeconv program"

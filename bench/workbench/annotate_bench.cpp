@@ -185,8 +185,8 @@ int main(int argc, char** argv) {
   SilentNotices silent;
 #endif
   const char* tmp = std::getenv("TMPDIR");
-  const std::string base =
-      std::string(tmp && *tmp ? tmp : "/tmp") + "/arbora-bench-annotate-" + std::to_string(getpid());
+  const std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/arbora-bench-annotate-" +
+                           std::to_string(getpid());
   bool ok = true;
 
   // ---- "select" -----------------------------------------------------------------

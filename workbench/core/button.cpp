@@ -148,7 +148,8 @@ void where(TreeWindow* window, FrameKind which) {
   }
   f.semantic.clear();
   if (!s.rows.empty()) {
-    const int row = s.selected >= 0 && s.selected < static_cast<int>(s.rows.size()) ? s.selected : 0;
+    const int row =
+        s.selected >= 0 && s.selected < static_cast<int>(s.rows.size()) ? s.selected : 0;
     f.semantic = s.rows[static_cast<std::size_t>(row)];
   }
   screen().show_frame(window, FrameKind::SEARCH_BOX,
@@ -175,8 +176,8 @@ void window_notice(TreeWindow* window, const std::string& text, bool beep) {
   screen().ask(notice);
 }
 
-int ask_at(Node* node, TreeWindow* window, const char* text,
-           std::vector<std::string> buttons, std::vector<std::pair<char, int>> keys = {}) {
+int ask_at(Node* node, TreeWindow* window, const char* text, std::vector<std::string> buttons,
+           std::vector<std::pair<char, int>> keys = {}) {
   check_active_GUI(window);
   Notice notice;
   notice.window = window;
@@ -250,7 +251,8 @@ bool init_adresses(SearchKeys& keys, TreeWindow* window) {
     if (LexEntry* entry = searchlex(text, false)) {
       keys.key[LEX_KEY] = entry->word;
     } else {
-      std::string message = errors == 0 ? format("Lexical item \"%s\" does not occur in this corpus", text)
+      std::string message = errors == 0
+                                ? format("Lexical item \"%s\" does not occur in this corpus", text)
                             : errors == 1 ? format("Neither does \"%s\"", text)
                                           : format("Nor \"%s\"", text);
       window_notice(window, message, false);

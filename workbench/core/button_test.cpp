@@ -203,10 +203,13 @@ class SearchTest : public TreeWindowTest {
   // Where each notice pointed: the node's syntactic tag, or "-".
   std::vector<std::string> notice_nodes() const {
     std::vector<std::string> at;
-    for (const auto& s : screen_.notices) at.push_back(s.notice.node ? s.notice.node->syn_tag : "-");
+    for (const auto& s : screen_.notices)
+      at.push_back(s.notice.node ? s.notice.node->syn_tag : "-");
     return at;
   }
-  std::string tree(int i) const { return bracketed(state.forest[static_cast<std::size_t>(i)].root); }
+  std::string tree(int i) const {
+    return bracketed(state.forest[static_cast<std::size_t>(i)].root);
+  }
 };
 
 TEST_F(SearchTest, KeysThatCannotBeUsed) {
@@ -218,16 +221,26 @@ TEST_F(SearchTest, KeysThatCannotBeUsed) {
   };
   const Case cases[] = {
       {"", "", "", {"You need to specify at least one field!"}, true},
-      {"Q", "zz", "", {"Syntactic label \"Q\" does not occur in this corpus", "Neither does \"zz\""},
+      {"Q",
+       "zz",
+       "",
+       {"Syntactic label \"Q\" does not occur in this corpus", "Neither does \"zz\""},
        false},
-      {"", "zz", "qq", {"Semantic label \"zz\" does not occur in this corpus", "Neither does \"qq\""},
+      {"",
+       "zz",
+       "qq",
+       {"Semantic label \"zz\" does not occur in this corpus", "Neither does \"qq\""},
        false},
-      {"Q", "zz", "qq",
-       {"Syntactic label \"Q\" does not occur in this corpus", "Neither does \"zz\"",
-        "Nor \"qq\""},
+      {"Q",
+       "zz",
+       "qq",
+       {"Syntactic label \"Q\" does not occur in this corpus", "Neither does \"zz\"", "Nor \"qq\""},
        false},
       {"NP", "np", "qq", {"Lexical item \"qq\" does not occur in this corpus"}, false},
-      {"", "(unlabeled)", "", {"Semantic label \"(unlabeled)\" does not occur in this corpus"},
+      {"",
+       "(unlabeled)",
+       "",
+       {"Semantic label \"(unlabeled)\" does not occur in this corpus"},
        false},
   };
   for (const Case& c : cases) {
@@ -353,8 +366,8 @@ TEST_F(SearchTest, ReplaceAsksAndAsksAgain) {
   screen_.answers = {"No", "Yes", "Yes"};
   press(REPLACE_ALL, "", "a", "");
   EXPECT_EQ(tree(0), "(S|b (A|a B|b/b) C|b/c)");
-  EXPECT_EQ(screen_.texts(), (std::vector<std::string>{"Replace?", "Replace?", "Replace?",
-                                                       "Not found"}));
+  EXPECT_EQ(screen_.texts(),
+            (std::vector<std::string>{"Replace?", "Replace?", "Replace?", "Not found"}));
 }
 
 TEST_F(SearchTest, ReplacingSyntacticTagsKeepsTheStatistics) {

@@ -344,8 +344,9 @@ TEST_F(EventsTest, SevenLexicalLinksFillExactlyOnePage) {
   read_text(tree + "))");
   lay_out();
   const Point word = word_point(nth(0, 1));
-  std::string page = "\nWord: w\n\nNumber of occurrences: 7\n\n100.0% is annotated\n\nOccurs with "
-                     "the following tags:";
+  std::string page =
+      "\nWord: w\n\nNumber of occurrences: 7\n\n100.0% is annotated\n\nOccurs with "
+      "the following tags:";
   for (int i = 1; i <= 7; ++i) page += "\nSyntactic X, Semantic t" + std::to_string(i) + " : 1";
 
   screen_.answers = {"More..", "Ok"};
@@ -377,8 +378,9 @@ TEST_F(EventsTest, ItemListsWrapAtSixtyCharactersAndPageAtTheSeventhWrap) {
   }
   read_text(tree + "))");
   lay_out();
-  std::string first = "Syntactic Tag: X\n(Unknown label?!)\n\nNumber of occurrences: 16\n\n100.0% "
-                      "is annotated\n\nOccurs with the following semantic tags:\n";
+  std::string first =
+      "Syntactic Tag: X\n(Unknown label?!)\n\nNumber of occurrences: 16\n\n100.0% "
+      "is annotated\n\nOccurs with the following semantic tags:\n";
   for (int i = 0; i < 14; ++i) first += items[i] + ",    " + (i % 2 == 1 && i < 13 ? "\n" : "");
   const std::string last = items[14] + ",    " + items[15];
 
@@ -398,10 +400,9 @@ TEST_F(EventsTest, ParentContextsPageAfterThreeEntries) {
   screen_.answers = {"More.."};
   click(MIDDLE_BUTTON, syntactic_point(nth(0, 2)), true);
   EXPECT_EQ(screen_.texts(),
-            (std::vector<std::string>{
-                head + entry("A", "a", 1, 1) + entry("B", "b", 1, 2) + entry("C", "c", 1, 1) +
-                    "\n...",
-                entry("D", "d", 1, 1)}));
+            (std::vector<std::string>{head + entry("A", "a", 1, 1) + entry("B", "b", 1, 2) +
+                                          entry("C", "c", 1, 1) + "\n...",
+                                      entry("D", "d", 1, 1)}));
 }
 
 // ---- The tag editor -------------------------------------------------------------
@@ -460,7 +461,7 @@ TEST_F(EventsTest, ArrowKeysScrollWithinTheDrawing) {
     int x, y;
   };
   const Step steps[] = {
-      {KEY_R10_LEFT, 0, 0},  {KEY_R8_UP, 0, 0},     {KEY_R12_RIGHT, 16, 0},
+      {KEY_R10_LEFT, 0, 0},   {KEY_R8_UP, 0, 0},      {KEY_R12_RIGHT, 16, 0},
       {KEY_R12_RIGHT, 32, 0}, {KEY_R12_RIGHT, 40, 0}, {KEY_R12_RIGHT, 40, 0},
       {KEY_R14_DOWN, 40, 16}, {KEY_R14_DOWN, 40, 20}, {KEY_R10_LEFT, 24, 20},
       {KEY_R8_UP, 24, 4},     {KEY_R8_UP, 24, 0},

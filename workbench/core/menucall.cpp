@@ -40,7 +40,8 @@ int add_entries(Selector& selector) {
   const Node* node = selector.node;
   const LabelEntry* entry = search(node->syn_tag, node->lex_item ? TERM : NONTERM, true);
   for (const LabelLink* l = entry->links; l; l = l->next)
-    if (l->checked_count > 0) selector.rows.emplace_back(l->other->label ? l->other->label : UNLABELED);
+    if (l->checked_count > 0)
+      selector.rows.emplace_back(l->other->label ? l->other->label : UNLABELED);
   return static_cast<int>(selector.rows.size());
 }
 

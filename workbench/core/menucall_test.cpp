@@ -84,9 +84,9 @@ TEST_F(MenucallTest, OkOfASelectorSetsTheRowAndGoesBackToItsTree) {
   window_.hit_kind = TERM;
   tag_select(&window_, n);
   Selector& s = window_.category_selector;
-  s.selected = 1;                 // "a"
-  next(&window_);                 // nothing: the last tree
-  current_proc(&window_, 1);      // the window moves to tree 0
+  s.selected = 1;             // "a"
+  next(&window_);             // nothing: the last tree
+  current_proc(&window_, 1);  // the window moves to tree 0
   select_tag(&window_, FrameKind::CATEGORY_SELECTOR);
   EXPECT_EQ(window_.current, 4);
   EXPECT_STREQ(n->sem_tag, "a");
@@ -241,8 +241,10 @@ TEST_F(MenucallTest, PreferencesSetFontScaleSizesAndPunctuation) {
     int scale, vertical, sister, label, thickness, gap;
   };
   const Step steps[] = {
-      {"small", 0, 48, 33, 7, 0, 1},    {"medium", 1, 60, 56, 12, 0, 1},
-      {"large", 3, 88, 76, 20, 2, 2},   {"default", 2, 133, 80, 20, 3, 2},
+      {"small", 0, 48, 33, 7, 0, 1},
+      {"medium", 1, 60, 56, 12, 0, 1},
+      {"large", 3, 88, 76, 20, 2, 2},
+      {"default", 2, 133, 80, 20, 3, 2},
   };
   for (const Step& s : steps) {
     sizes(&window_, s.entry);

@@ -41,7 +41,13 @@ enum class WindowMenu { SEMANTIC_TAG, SUBTREES, PREFERENCES };
 // The command frames of a tree window that the core opens. What they show
 // comes from the window's record (views.h): the tag editor's text and title,
 // a selector's title and rows, the search keys, the tree sizes.
-enum class FrameKind { TAG_EDITOR, CATEGORY_SELECTOR, LEXICAL_SELECTOR, SIZE_CONTROLLER, SEARCH_BOX };
+enum class FrameKind {
+  TAG_EDITOR,
+  CATEGORY_SELECTOR,
+  LEXICAL_SELECTOR,
+  SIZE_CONTROLLER,
+  SEARCH_BOX
+};
 
 // Where a frame opens: where the window's last menu was opened, or at a
 // button (the panel's "Search", or "Where?" of one of the two selectors).

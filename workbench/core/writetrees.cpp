@@ -385,8 +385,7 @@ WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
 namespace {
 
 // A notice in the window, beeping; returns the button chosen.
-int ask_in(TreeWindow* window, const std::string& text,
-           std::vector<std::string> buttons = {"Ok"}) {
+int ask_in(TreeWindow* window, const std::string& text, std::vector<std::string> buttons = {"Ok"}) {
   Notice notice;
   notice.window = window;
   notice.text = text;

@@ -746,7 +746,8 @@ void TreeFrame::create_search_box() {
   for (std::size_t i = 0; i < 3; ++i) {
     search_actions[i] = search_box->button(texts[i], r);
     const SearchAction a = actions[i];
-    connect(search_actions[i], &QPushButton::clicked, this, [this, a] { search_node(&window_, a); });
+    connect(search_actions[i], &QPushButton::clicked, this,
+            [this, a] { search_node(&window_, a); });
   }
   cancel_button(search_box, r);
   r->addStretch(1);

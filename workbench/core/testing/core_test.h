@@ -43,8 +43,8 @@ class ScriptedScreen : public Screen {
   struct FrameCall {
     TreeWindow* window;
     FrameKind frame;
-    bool shown;         // show_frame (else hide_frame)
-    FramePlace place;   // for show_frame
+    bool shown;        // show_frame (else hide_frame)
+    FramePlace place;  // for show_frame
   };
   std::vector<FrameCall> frames;
   std::vector<TreeWindow*> fonts;  // use_font calls

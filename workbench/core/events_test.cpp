@@ -530,6 +530,11 @@ TEST_F(EventsTest, SelectorKeysActOncePerPressAndRelease) {
   const std::size_t frames = screen_.frames.size();
   selector_background(&window_, cat, KEY_ESCAPE);
   EXPECT_EQ(screen_.frames.size(), frames + 1);
+  // Opened again, the selector forgets the key whose release it never saw.
+  tag_select(&window_, nth(0, 1));
+  const std::size_t shown = screen_.frames.size();
+  selector_background(&window_, cat, KEY_ESCAPE);
+  EXPECT_EQ(screen_.frames.size(), shown + 1);
   // Return chooses, as "Ok".
   s.selected = 0;
   selector_background(&window_, cat, KEY_RETURN);

@@ -37,6 +37,7 @@ void edit_node(TreeWindow* window, Node* node) {
 int add_entries(Selector& selector) {
   selector.rows.clear();
   selector.selected = -1;
+  selector.remembered_key = 0;  // a key that hid it last time acts again
   const Node* node = selector.node;
   const LabelEntry* entry = search(node->syn_tag, node->lex_item ? TERM : NONTERM, true);
   for (const LabelLink* l = entry->links; l; l = l->next)
@@ -48,6 +49,7 @@ int add_entries(Selector& selector) {
 int add_lex_entries(Selector& selector) {
   selector.rows.clear();
   selector.selected = -1;
+  selector.remembered_key = 0;
   const LexEntry* word = searchlex(selector.node->lex_item, true);
   for (const LexLink* l = word->lexlinks; l; l = l->next)
     if (l->sem && l->checked_count > 0)

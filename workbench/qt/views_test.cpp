@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -686,6 +687,26 @@ class WindowTest : public QObject {
     QVERIFY(!f->category_selector->isVisible());
     QCOMPARE(std::string(np->sem_tag), std::string("a"));
     QVERIFY(check_tables().empty());
+  }
+
+  // In the real notices, a typed key chooses its button ("n" is "No" at
+  // "Replace?").
+  void aTypedKeyAnswersANotice() {
+    MessageBoxRunner runner;
+    Notice n;
+    n.text = "Replace?";
+    n.buttons = {"Yes", "No", "Cancel"};
+    n.beep = false;
+    n.keys = {{'n', 1}, {'N', 1}};
+    QTimer::singleShot(0, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      QVERIFY(box);
+      QTest::keyClick(box, Qt::Key_N);
+    });
+    QTimer::singleShot(3000, [] {  // a box that ignored the key fails instead of hanging
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    QCOMPARE(runner.run(nullptr, n, nullptr), 1);
   }
 
   // A copy request made in a window ends when that window closes.

@@ -703,7 +703,8 @@ class WindowTest : public QObject {
       QVERIFY(box);
       QTest::keyClick(box, Qt::Key_N);
     });
-    QTimer::singleShot(3000, [] {  // a box that ignored the key fails instead of hanging
+    QObject guard;                         // the timer goes with the test
+    QTimer::singleShot(3000, &guard, [] {  // a box that ignored the key fails instead of hanging
       if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
     QCOMPARE(runner.run(nullptr, n, nullptr), 1);

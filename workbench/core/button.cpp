@@ -167,15 +167,6 @@ namespace {
 
 enum KeyIndex { SYN_KEY = 0, SEM_KEY = 1, LEX_KEY = 2 };
 
-// A notice in the window, not at a node.
-void window_notice(TreeWindow* window, const std::string& text, bool beep) {
-  Notice notice;
-  notice.window = window;
-  notice.text = text;
-  notice.beep = beep;
-  screen().ask(notice);
-}
-
 int ask_at(Node* node, TreeWindow* window, const char* text, std::vector<std::string> buttons,
            std::vector<std::pair<char, int>> keys = {}) {
   check_active_GUI(window);
@@ -227,8 +218,7 @@ bool init_adresses(SearchKeys& keys, TreeWindow* window) {
         entry = search(text, TERM, false);
     }
     if (!entry) {
-      window_notice(window, format("Syntactic label \"%s\" does not occur in this corpus", text),
-                    false);
+      prompt(window, format("Syntactic label \"%s\" does not occur in this corpus", text), true);
       ++errors;
     } else {
       keys.key[SYN_KEY] = entry->label;
@@ -239,10 +229,10 @@ bool init_adresses(SearchKeys& keys, TreeWindow* window) {
     if (LabelEntry* entry = search(text, SEM, false)) {
       keys.key[SEM_KEY] = entry->label;
     } else {
-      window_notice(window,
-                    errors ? format("Neither does \"%s\"", text)
-                           : format("Semantic label \"%s\" does not occur in this corpus", text),
-                    false);
+      prompt(window,
+             errors ? format("Neither does \"%s\"", text)
+                    : format("Semantic label \"%s\" does not occur in this corpus", text),
+             true);
       ++errors;
     }
   }
@@ -255,12 +245,11 @@ bool init_adresses(SearchKeys& keys, TreeWindow* window) {
                                 ? format("Lexical item \"%s\" does not occur in this corpus", text)
                             : errors == 1 ? format("Neither does \"%s\"", text)
                                           : format("Nor \"%s\"", text);
-      window_notice(window, message, false);
+      prompt(window, message, true);
       ++errors;
     }
   }
-  if (fields == 0 && errors == 0)
-    window_notice(window, "You need to specify at least one field!", true);
+  if (fields == 0 && errors == 0) prompt(window, "You need to specify at least one field!", false);
   return errors == 0 && fields > 0;
 }
 
@@ -285,7 +274,7 @@ bool cannot_replace(TreeWindow* window, const std::string& with, int kind) {
     refusal = reserved_in_syntactic_tag(START_LEX_TAG, "START_LEX_TAG");
   }
   if (refusal.empty()) return false;
-  window_notice(window, refusal, true);
+  prompt(window, refusal, false);
   return true;
 }
 
@@ -372,7 +361,7 @@ void search_node(TreeWindow* window, SearchAction action) {
     }
   }
   if (action == REPLACE_ALL && !f.prompt) return;
-  window_notice(window, "Not found", false);
+  prompt(window, "Not found", true);
 }
 
 }  // namespace arbora

@@ -256,4 +256,26 @@ SyntheticCorpusStats write_synthetic_corpus(std::FILE* out, const SyntheticCorpu
   return stats;
 }
 
+SyntheticCorpusStats write_selector_corpus(std::FILE* out, int tags) {
+  SyntheticCorpusStats stats;
+  std::string text = "\n";
+  auto tree = [&](bool checked, const std::string& np) {
+    ++stats.trees;
+    stats.nodes += 5;
+    stats.checked += checked;
+    text += "\ntree #" + std::to_string(stats.trees) + "\n";
+    if (checked) text += "*\n";
+    text += "((S|d2(d1) (NP" + np + " DET|def/the N|dog/dog) VP|walk/walks))\n";
+    if (text.size() > (1u << 16)) {
+      stats.bytes += std::fwrite(text.data(), 1, text.size(), out);
+      text.clear();
+    }
+  };
+  for (int k = 0; k < tags; ++k)
+    for (int n = 0; n <= k % 4; ++n) tree(true, "|np_" + std::to_string(k) + "(d1,d2)");
+  tree(false, "");
+  stats.bytes += std::fwrite(text.data(), 1, text.size(), out);
+  return stats;
+}
+
 }  // namespace arbora::bench

@@ -34,4 +34,10 @@ struct SyntheticCorpusStats {
 // number of trees.
 SyntheticCorpusStats write_synthetic_corpus(std::FILE* out, const SyntheticCorpusOptions& options);
 
+// A corpus for the annotation selector: checked trees that give the category
+// NP `tags` distinct semantic tags ("np_k(d1,d2)"), tag k occurring 1 + k % 4
+// times, so that the selector's list holds runs of equal counts; then one
+// unchecked tree whose NP is still to be annotated (the last tree).
+SyntheticCorpusStats write_selector_corpus(std::FILE* out, int tags);
+
 }  // namespace arbora::bench

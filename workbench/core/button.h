@@ -1,6 +1,7 @@
 // What the buttons of the main window and of a tree window decide: quitting
 // with a guard against unsaved edits, stepping between trees, checking a tree,
-// saving the corpus in place, and the "Tree Size Controls" values. The window
+// saving the corpus in place, the "Tree Size Controls" values, the "Ok" and
+// "Where?" of the two annotation selectors, and search and replace. The window
 // layer calls these from its buttons and shows what they report through the
 // screen interface.
 #pragma once
@@ -8,8 +9,11 @@
 #include <array>
 #include <string>
 
+#include "core/screen.h"
+
 namespace arbora {
 
+struct Node;
 struct TreeWindow;
 
 // The guard of "Quit": true when the workbench may end, that is when there are
@@ -54,5 +58,60 @@ SizeSliders size_sliders(const TreeWindow* window);
 void set_sizes(TreeWindow* window, const SizeSliders& sliders);
 // "Reset": the slider values of the current scale's initial sizes.
 SizeSliders reset_sizes(const TreeWindow* window);
+
+// ---- The annotation selectors ----------------------------------------------
+// `selector` is CATEGORY_SELECTOR or LEXICAL_SELECTOR; its record is in the
+// window (views.h).
+
+// "Ok": hides the selector and makes its selected row the semantic tag of the
+// node it was opened for, going back to that node's tree first when the
+// window shows another; no row, or "(unlabeled)", removes the tag.
+void select_tag(TreeWindow* window, FrameKind selector);
+
+// "Where?": fills the search keys with the node's category (category
+// selector) or word (lexical selector) and the selected row (or the first)
+// as semantic key, and opens "Search & Replace" at the button.
+void where(TreeWindow* window, FrameKind selector);
+
+// ---- Search and replace ------------------------------------------------------
+// The keys and settings are window->search, kept in step with the frame.
+
+// The panel's "Search": opens "Search & Replace" at the button.
+void search_win(TreeWindow* window);
+
+// The three action buttons, with their codes.
+enum SearchAction : int { SEARCH = 114, REPLACE = 115, REPLACE_ALL = 116 };
+
+// Searches the corpus from tree 0 (or the window's tree with "Start here")
+// for nodes whose labels match the keys, showing each hit in the window;
+// "Replace" and "Replace all" change the semantic or syntactic tag of the
+// hits, asking first with "Prompt at replace". With "Complete labels only" a
+// key matches only a label that is the table's very string; otherwise any
+// label that contains it.
+void search_node(TreeWindow* window, SearchAction action);
+
+// The search keys in the order syntactic, semantic, lexical: null for an
+// empty field, else the field's text, or with "Complete labels only" the
+// string of the statistics entry it names.
+struct SearchKeys {
+  std::string text[3];
+  const char* key[3] = {nullptr, nullptr, nullptr};
+};
+
+// Builds the keys from window->search, telling the annotator about labels
+// that do not occur and about a search without any key. True when the search
+// may go on.
+bool init_adresses(SearchKeys& keys, TreeWindow* window);
+
+// True, after telling why, when the "with:" text cannot replace a tag of the
+// kind chosen ("Replace ": 0 semantics, 1 syntax).
+bool cannot_replace(TreeWindow* window, const std::string& with, int kind);
+
+// The three questions at a hit; each returns the index of the answer:
+// "Found": "Again", "Ok", "Go back"; "Replace?": "Yes", "No" (also typing n),
+// "Cancel"; "Search again?": "Yes", "No", "Go back".
+int search_prompt(Node* node, TreeWindow* window);
+int replace_prompt(Node* node, TreeWindow* window);
+int again_prompt(Node* node, TreeWindow* window);
 
 }  // namespace arbora

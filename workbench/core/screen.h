@@ -5,7 +5,9 @@
 // screen installed by default. Later parts of the workbench add operations.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace arbora {
@@ -13,14 +15,53 @@ namespace arbora {
 struct Node;
 struct TreeWindow;  // one tree window; defined with the window state
 
+// A point of a tree window's drawing, in canvas pixels.
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
 // A notice: a short message with buttons, shown in a tree window (or in the
-// main frame when `window` is null), pointing at `node` when one is given.
+// main frame when `window` is null), pointing at `node` when one is given, or
+// else at the drawing point `at` (where the pointer was).
 struct Notice {
   TreeWindow* window = nullptr;
   const Node* node = nullptr;
   std::string text;
   std::vector<std::string> buttons{"Ok"};
   bool beep = true;
+  std::optional<Point> at;
+  // Characters that, typed in the notice, choose a button: (character, index).
+  std::vector<std::pair<char, int>> keys;
+};
+
+// The pop-up menus of a tree window.
+enum class WindowMenu { SEMANTIC_TAG, SUBTREES, PREFERENCES };
+
+// The command frames of a tree window that the core opens. What they show
+// comes from the window's record (views.h): the tag editor's text and title,
+// a selector's title and rows, the search keys, the tree sizes.
+enum class FrameKind {
+  TAG_EDITOR,
+  CATEGORY_SELECTOR,
+  LEXICAL_SELECTOR,
+  SIZE_CONTROLLER,
+  SEARCH_BOX
+};
+
+// Where a frame opens: where the window's last menu was opened, or at a
+// button (the panel's "Search", or "Where?" of one of the two selectors).
+enum class FramePlace { AT_MENU, AT_SEARCH_BUTTON, AT_CATEGORY_WHERE, AT_LEXICAL_WHERE };
+
+// The visible part of a tree window's drawing: its start and size, and the
+// size of the whole drawing area.
+struct View {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int drawing_width = 0;
+  int drawing_height = 0;
 };
 
 class Screen {
@@ -43,6 +84,23 @@ class Screen {
   // button shows edit_button_label(name) (writetrees.h), and the window that
   // saved it takes the name as its title.
   virtual void corpus_renamed(TreeWindow* /*window*/, const std::string& /*name*/) {}
+
+  // Opens a menu of the window where the pointer is; the node it serves is in
+  // the window's record (tag_menu_node, subtree_menu_node).
+  virtual void open_menu(TreeWindow* /*window*/, WindowMenu /*menu*/) {}
+  // Fills a command frame from the window's record and shows it.
+  virtual void show_frame(TreeWindow* /*window*/, FrameKind /*frame*/, FramePlace /*place*/) {}
+  virtual void hide_frame(TreeWindow* /*window*/, FrameKind /*frame*/) {}
+  // Finds the font of the window's font name at its font scale and makes it
+  // the window's font; a name that cannot be found prints "\nCannot use font:
+  // %s!\n" on standard error and gives the frame's own font.
+  virtual void use_font(TreeWindow* /*window*/) {}
+  // The visible part of the window's drawing, and scrolling it.
+  virtual View view(TreeWindow* /*window*/) { return {}; }
+  virtual void set_view(TreeWindow* /*window*/, int /*x*/, int /*y*/) {}
+  // Scrolls so that the drawing point is in view (the middle of the view
+  // when it was outside), then repaints.
+  virtual void make_visible(TreeWindow* window, int /*x*/, int /*y*/) { repaint(window); }
 };
 
 // Without a window: notices are written to standard error and answered with

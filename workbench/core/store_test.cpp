@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/menucall.h"
 #include "core/misc.h"
 #include "core/sorted_list.h"
 #include "core/state.h"
@@ -343,16 +344,6 @@ struct Session {
   }
   int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
 
-  // Undo all edits of one node, as the node menu does.
-  static int undo_all(Node* node) {
-    if (!node->edited) return 0;
-    --state.MODIFIED;
-    new_label(node, node->orig_sem_tag, nullptr);
-    handle_undo(node->orig_sem_tag, nullptr);
-    node->orig_sem_tag = nullptr;
-    node->edited = false;
-    return 1;
-  }
 
   std::string step() {
     static const char* const sems[] = {"a", "b",     "d1(d2)",          "and(d1,d2)", "to be",

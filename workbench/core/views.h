@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,12 +72,47 @@ inline constexpr const char* DEFAULT_FONT_NAME = "lucidasans-bold";
 // Baseline of the root's syntactic tag, and the margin around a drawing.
 inline constexpr int TOP_BASELINE = 25;
 
+// One of the two annotation selectors: the node and the tree it was opened
+// for, its title and its rows (semantic tags, "(unlabeled)" for the missing
+// one, most frequent first), the row selected (-1: none) and the key code it
+// remembers (selector_background).
+struct Selector {
+  Node* node = nullptr;
+  int tree = 0;
+  std::string title;
+  std::vector<std::string> rows;
+  int selected = -1;
+  int remembered_key = 0;
+};
+
+// The tag editor: the node it edits and that node's tree, its title and the
+// text it starts with.
+struct TagEditor {
+  Node* node = nullptr;
+  int tree = 0;
+  std::string title;
+  std::string text;
+};
+
+// The items of the "Search & Replace" frame, kept in step with its widgets.
+struct SearchFields {
+  std::string syntactic;
+  std::string lexical;
+  std::string semantic;
+  int replace = 0;  // "Replace ": 0 semantics, 1 syntax
+  std::string with;
+  bool complete = true;     // "Complete labels only"
+  bool prompt = true;       // "Prompt at replace"
+  bool start_here = false;  // "Start here"
+};
+
 struct TreeWindow {
   TreeFrame* frame = nullptr;      // the widgets of this window
   int current = 0;                 // index of the tree shown (0-based)
   const TreeFont* font = nullptr;  // the window's font; must be set before a layout
 
-  std::string predicate;  // evaluation predicate of this window (empty at start)
+  // Evaluation predicate of this window: empty at start, none once cleared.
+  std::optional<std::string> predicate = std::string();
   std::string font_name = DEFAULT_FONT_NAME;
   int font_scale = SCALE_DEFAULT;
   std::vector<int> batch_selection;  // tree indices of a batch run
@@ -93,6 +129,15 @@ struct TreeWindow {
   std::array<SizeSet, FONT_SCALES> sizes = INITIAL_SIZES;
 
   int hit_kind = 0;  // label kind of the part of a node last hit by the pointer
+
+  // The nodes the "Semantic Tag" and the "Subtrees" menu were last opened on.
+  Node* tag_menu_node = nullptr;
+  Node* subtree_menu_node = nullptr;
+
+  TagEditor tag_editor;
+  Selector category_selector;
+  Selector lexical_selector;
+  SearchFields search;
 };
 
 // The tree a window shows.

@@ -382,23 +382,31 @@ WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
   return result;
 }
 
+namespace {
+
+// A notice in the window, beeping; returns the button chosen.
+int ask_in(TreeWindow* window, const std::string& text, std::vector<std::string> buttons = {"Ok"}) {
+  Notice notice;
+  notice.window = window;
+  notice.text = text;
+  notice.buttons = std::move(buttons);
+  return screen().ask(notice);
+}
+
+}  // namespace
+
 SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
                          std::string_view format_name) {
   if (name.empty()) return SaveOutcome::NOTHING;
   if (std::FILE* existing = std::fopen(name.c_str(), "r")) {
     std::fclose(existing);
-    Notice question{window, nullptr, name + "\nexists, overwrite?", {"Yes", "No", "Cancel"}, true};
-    int answer = screen().ask(question);
+    int answer = ask_in(window, name + "\nexists, overwrite?", {"Yes", "No", "Cancel"});
     if (answer == 2) return SaveOutcome::NOTHING;
     if (answer == 1) return SaveOutcome::REQUESTOR_AGAIN;
   }
   std::optional<WriteFormat> chosen = write_format(format_name);
   if (!chosen || *chosen == WriteFormat::INFO) {
-    screen().ask(Notice{window,
-                        nullptr,
-                        std::string(format_name) + " is not available in this version",
-                        {"Ok"},
-                        true});
+    ask_in(window, std::string(format_name) + " is not available in this version");
     return SaveOutcome::FAILED;
   }
   WriteResult r = write_corpus_file(name, *chosen);
@@ -406,7 +414,7 @@ SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
     std::string why = std::strerror(r.error);
     std::string text =
         r.file == ".encoding" ? ".encoding: " + why : "cannot write to:\n" + name + "\n" + why;
-    screen().ask(Notice{window, nullptr, text, {"Ok"}, true});
+    ask_in(window, text);
     return SaveOutcome::FAILED;
   }
   if (*chosen == WriteFormat::VERU) {
@@ -423,12 +431,9 @@ SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
 
 void auginfo(TreeWindow* window, std::string_view format_name) {
   if (format_name == "DOP-format" || format_name == "DOP-format2")
-    screen().ask(Notice{window,
-                        nullptr,
-                        "Note: A filename ending in \".aug\" will augment\n"
-                        "each tree with a rootnode \"sss\".",
-                        {"Ok"},
-                        true});
+    ask_in(window,
+           "Note: A filename ending in \".aug\" will augment\n"
+           "each tree with a rootnode \"sss\".");
 }
 
 std::string edit_button_label(const std::string& name) {

@@ -1,68 +1,85 @@
-// Mouse and key events of a tree canvas, and the file requestor's action of
-// "Save as".
+// Mouse buttons and keys of a tree canvas, handed to the core's event handler
+// (core/events.h), and the file requestor's action of "Save as".
 //
-// Keys: the arrow keys scroll the canvas by 16 pixels; "+" and Page Up show
-// the next tree, "-" and Page Down the previous one (the keypad keys R9 and
-// R15 of the original keyboard). The right button on the canvas opens the
-// "Preferences" menu; the node menus come with the node editing.
+// Buttons: left, middle and right. Keys: the arrow keys, "+" and Page Up, "-"
+// and Page Down stand for the keypad keys R8, R14, R10, R12, R9 and R15 of
+// the original keyboard; Control-C is character 3.
+#include "core/events.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
-#include "core/state.h"
 #include "core/writetrees.h"
 #include "qt/views.h"
 
 namespace arbora {
 
-namespace {
-
-// Moves a scrollbar 16 pixels, within its range.
-void adjust_view(QScrollBar* bar, int step) {
-  bar->setValue(std::clamp(bar->value() + step, bar->minimum(), bar->maximum()));
-}
-
-}  // namespace
-
 void TreeCanvas::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    frame_.menu_point = event->globalPosition().toPoint();
-    frame_.preferences_menu->popup(frame_.menu_point);
+  CanvasEvent e;
+  e.type = CanvasEvent::BUTTON;
+  switch (event->button()) {
+    case Qt::LeftButton:
+      e.button = LEFT_BUTTON;
+      break;
+    case Qt::MiddleButton:
+      e.button = MIDDLE_BUTTON;
+      break;
+    case Qt::RightButton:
+      e.button = RIGHT_BUTTON;
+      break;
+    default:
+      QWidget::mousePressEvent(event);
+      return;
   }
+  const QPoint p = event->position().toPoint();
+  e.at = {p.x(), p.y()};
+  e.control = event->modifiers() & Qt::ControlModifier;
+  frame_.menu_point = event->globalPosition().toPoint();  // where a menu opens
+  events(&frame_.window(), e);
 }
 
 void TreeCanvas::keyPressEvent(QKeyEvent* event) {
-  QScrollBar* h = frame_.scroll->horizontalScrollBar();
-  QScrollBar* v = frame_.scroll->verticalScrollBar();
+  CanvasEvent e;
+  e.type = CanvasEvent::KEY;
   switch (event->key()) {
     case Qt::Key_Left:
-      adjust_view(h, -16);
+      e.key = KEY_R10_LEFT;
       break;
     case Qt::Key_Right:
-      adjust_view(h, 16);
+      e.key = KEY_R12_RIGHT;
       break;
     case Qt::Key_Up:
-      adjust_view(v, -16);
+      e.key = KEY_R8_UP;
       break;
     case Qt::Key_Down:
-      adjust_view(v, 16);
+      e.key = KEY_R14_DOWN;
       break;
     case Qt::Key_Plus:
+      e.key = '+';
+      break;
     case Qt::Key_PageUp:
-      if (frame_.next_button) frame_.next();
+      e.key = KEY_R9_PAGE_UP;
       break;
     case Qt::Key_Minus:
-    case Qt::Key_PageDown:
-      if (frame_.previous_button) frame_.previous();
+      e.key = '-';
       break;
+    case Qt::Key_PageDown:
+      e.key = KEY_R15_PAGE_DOWN;
+      break;
+    case Qt::Key_C:
+      if (event->modifiers() & Qt::ControlModifier) {
+        e.key = KEY_CONTROL_C;
+        break;
+      }
+      [[fallthrough]];
     default:
       QWidget::keyPressEvent(event);
+      return;
   }
+  events(&frame_.window(), e);
 }
 
 // "Save as": writes the corpus under the typed name in the chosen format;

@@ -1,10 +1,15 @@
 // The pop-up menus of a tree window: "Semantic Tag" and "Subtrees" on nodes,
-// "Preferences" on the empty canvas. The node commands come with the node
-// editing; until then their entries say so.
+// "Preferences" on the empty canvas. The entries hand the node the menu was
+// opened on to the core (core/menucall.h), which decides; the "Subtrees"
+// commands come with the expansion, the syntax editor and the LaTeX export.
+#include "core/menucall.h"
+
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "core/button.h"
+#include "core/events.h"
 #include "qt/views.h"
 
 namespace arbora {
@@ -23,16 +28,26 @@ QMenu* titled_menu(const QString& title, QWidget* parent) {
 
 void TreeFrame::tag_menu_build() {
   tag_menu = titled_menu("Semantic Tag", this);
-  for (const char* entry : {"edit", "select", "copy"}) later(tag_menu->addAction(entry), entry);
+  // Each entry works on the node the menu was last opened on.
+  auto on_node = [this](QAction* action, void (*command)(TreeWindow*, Node*)) {
+    connect(action, &QAction::triggered, this, [this, command] {
+      if (Node* node = window_.tag_menu_node) command(&window_, node);
+    });
+  };
+  on_node(tag_menu->addAction("edit"), edit_node);
+  on_node(tag_menu->addAction("select"), tag_select);
+  on_node(tag_menu->addAction("copy"), copy_node);
   QMenu* clear = tag_menu->addMenu("clear");
-  for (const char* entry : {"this node", "this tree"})
-    later(clear->addAction(entry), QString("clear ") + entry);
+  on_node(clear->addAction("this node"), clear_node);
+  connect(clear->addAction("this tree"), &QAction::triggered, this,
+          [this] { clear_tree(&window_); });
   QMenu* undo = tag_menu->addMenu("undo");
-  later(undo->addAction("undo last edit"), "undo last edit");
+  on_node(undo->addAction("undo last edit"), undo_node);
   QMenu* undo_all = undo->addMenu("undo all edits");
-  for (const char* entry : {"on this node", "on this tree"})
-    later(undo_all->addAction(entry), QString("undo all edits ") + entry);
-  later(tag_menu->addAction("filter"), "filter");
+  on_node(undo_all->addAction("on this node"), undo_all_node);
+  connect(undo_all->addAction("on this tree"), &QAction::triggered, this,
+          [this] { undo_all_tree(&window_); });
+  on_node(tag_menu->addAction("filter"), filter_node);
 }
 
 void TreeFrame::subtree_menu_build() {
@@ -53,13 +68,9 @@ void TreeFrame::preferences_build() {
     connect(style->addAction(name), &QAction::triggered, this, [this, name] { styles(name); });
   }
   QMenu* size = preferences_menu->addMenu("font-size");
-  const std::pair<const char*, int> scales[] = {{"default", SCALE_DEFAULT},
-                                                {"small", SCALE_SMALL},
-                                                {"medium", SCALE_MEDIUM},
-                                                {"large", SCALE_LARGE}};
-  for (const auto& [entry, scale] : scales) {
-    int s = scale;
-    connect(size->addAction(entry), &QAction::triggered, this, [this, s] { sizes(s); });
+  for (const char* entry : {"default", "small", "medium", "large"}) {
+    const int scale = font_scale_of(entry);
+    connect(size->addAction(entry), &QAction::triggered, this, [this, scale] { sizes(scale); });
   }
   connect(preferences_menu->addAction("tree-size"), &QAction::triggered, this,
           &TreeFrame::controls);
@@ -70,27 +81,24 @@ void TreeFrame::preferences_build() {
 }
 
 void TreeFrame::styles(const QString& name) {
-  window_.font_name = name.toStdString();
-  set_font_from_name();
-  tree_GUI_repaint();
+  arbora::styles(&window_, name.toStdString());
 }
 
 void TreeFrame::sizes(int scale) {
-  use_font_scale(&window_, scale);
-  set_font_from_name();
-  tree_GUI_repaint();
+  static const char* const entries[FONT_SCALES] = {"small", "medium", "default", "large"};
+  arbora::sizes(&window_, entries[std::clamp(scale, 0, FONT_SCALES - 1)]);
 }
 
 void TreeFrame::controls() {
-  size_controller->hide();
-  SizeSliders values = arbora::size_sliders(&window_);
-  for (std::size_t i = 0; i < values.size(); ++i) this->size_sliders[i]->setValue(values[i]);
-  position_frame_from_menu(size_controller, &window_);
+  arbora::controls(&window_);
 }
 
 void TreeFrame::show_punc(bool show) {
-  window_.punctuation_shown = show;
-  tree_GUI_repaint();
+  arbora::show_punc(&window_, show ? "show it" : "don't show it");
+}
+
+void TreeFrame::set_tag() {
+  arbora::set_tag(&window_, tag_field->text().toStdString());
 }
 
 }  // namespace arbora

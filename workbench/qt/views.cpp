@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -22,6 +23,9 @@
 #include <cstdio>
 
 #include "core/button.h"
+#include "core/decndef.h"
+#include "core/events.h"
+#include "core/pipe.h"
 #include "core/showtrees.h"
 #include "core/state.h"
 #include "core/writetrees.h"
@@ -37,6 +41,36 @@ QString qs(const std::string& s) {
 }  // namespace
 
 // ---- Notices ----------------------------------------------------------------
+
+namespace {
+
+// Typed characters that choose a button of a message box.
+class NoticeKeys : public QObject {
+ public:
+  NoticeKeys(const Notice& notice, std::vector<QAbstractButton*>& buttons)
+      : notice_(notice), buttons_(buttons) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      if (text.size() == 1)
+        for (const auto& [c, index] : notice_.keys)
+          if (text[0] == QLatin1Char(c) && index >= 0 &&
+              index < static_cast<int>(buttons_.size())) {
+            buttons_[static_cast<std::size_t>(index)]->click();
+            return true;
+          }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  const Notice& notice_;
+  std::vector<QAbstractButton*>& buttons_;
+};
+
+}  // namespace
 
 int MessageBoxRunner::run(QWidget* parent, const Notice& notice, const QPoint* at) {
   QMessageBox box(parent);
@@ -55,6 +89,11 @@ int MessageBoxRunner::run(QWidget* parent, const Notice& notice, const QPoint* a
   if (!buttons.empty()) {
     box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
     box.setEscapeButton(escape ? escape : buttons.front());
+  }
+  NoticeKeys keys(notice, buttons);
+  if (!notice.keys.empty()) {
+    box.installEventFilter(&keys);
+    for (QAbstractButton* b : buttons) b->installEventFilter(&keys);
   }
   if (notice.beep) QApplication::beep();
   if (at) {
@@ -357,7 +396,10 @@ TreeFrame::TreeFrame(MainFrame& main, NoticeRunner& notices)
 }
 
 TreeFrame::~TreeFrame() {
+  // Nothing of the core may point at this window once it is gone.
   forget_layout_owner(&window_);
+  cancel_copy_to(&window_);
+  forget_link_window(&window_);
 }
 
 QPushButton* TreeFrame::cancel_button(CommandFrame* frame, QHBoxLayout* row) {
@@ -431,8 +473,7 @@ void TreeFrame::create_tree_panel() {
   if (many) {
     connect(next_button, &QPushButton::clicked, this, &TreeFrame::next);
     connect(previous_button, &QPushButton::clicked, this, &TreeFrame::previous);
-    connect(search_button, &QPushButton::clicked, this,
-            [this] { position_frame_from_button(search_box, search_button); });
+    connect(search_button, &QPushButton::clicked, this, [this] { search_win(&window_); });
     connect(batch_button, &QPushButton::clicked, this,
             [this] { position_frame_from_button(batch_box, batch_button); });
     connect(tree_slider, &Slider::valueChanged, this, &TreeFrame::current_proc);
@@ -480,13 +521,14 @@ void TreeFrame::create_command_frames() {
 
 void TreeFrame::create_tag_editor() {
   tag_editor = new CommandFrame("", this);
-  QLineEdit* field = tag_editor->text_field("Semantic tag:", 36, 1024);
+  // A buffer of MAXSEM characters holds a tag of MAXSEM - 1.
+  tag_field = tag_editor->text_field("Semantic tag:", 36, MAXSEM - 1);
   QHBoxLayout* r = tag_editor->row();
-  QPushButton* ok = tag_editor->button("Ok", r);
+  tag_ok = tag_editor->button("Ok", r);
   cancel_button(tag_editor, r);
   r->addStretch(1);
-  later(ok, "edit");
-  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+  connect(tag_ok, &QPushButton::clicked, this, &TreeFrame::set_tag);
+  connect(tag_field, &QLineEdit::returnPressed, tag_ok, &QPushButton::click);
 }
 
 void TreeFrame::create_syntax_editors() {
@@ -582,14 +624,77 @@ void TreeFrame::create_tag_selector(bool lexical) {
     frame->message("         Existing annotations for this category,");
     frame->message("         ordered by decreasing frequency:", true);
   }
-  frame->list(6, 300);
+  QListWidget* list = frame->list(6, 300);
   QHBoxLayout* r = frame->row();
   QPushButton* ok = frame->button("Ok", r);
   ok->setDefault(true);
-  later(ok, "select");
-  later(frame->button("Where?", r), "Where?");
+  QPushButton* where_button = frame->button("Where?", r);
   cancel_button(frame, r);
   r->addStretch(1);
+
+  const FrameKind kind = lexical ? FrameKind::LEXICAL_SELECTOR : FrameKind::CATEGORY_SELECTOR;
+  (lexical ? lexical_list : category_list) = list;
+  (lexical ? lexical_ok : category_ok) = ok;
+  (lexical ? lexical_where : category_where) = where_button;
+  connect(ok, &QPushButton::clicked, this, [this, kind] { select_tag(&window_, kind); });
+  connect(where_button, &QPushButton::clicked, this, [this, kind] { where(&window_, kind); });
+  connect(list, &QListWidget::itemSelectionChanged, this, [this, kind, list] {
+    QList<QListWidgetItem*> chosen = list->selectedItems();
+    selector_of(&window_, kind).selected = chosen.empty() ? -1 : list->row(chosen.front());
+  });
+  frame->installEventFilter(this);
+  list->installEventFilter(this);
+}
+
+namespace {
+
+// The core's key code of a key on a selector.
+int selector_key(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return KEY_RETURN;
+    case Qt::Key_Escape:
+      return KEY_ESCAPE;
+    case Qt::Key_Up:
+      return KEY_R8_UP;
+    case Qt::Key_Down:
+      return KEY_R14_DOWN;
+    default:
+      break;
+  }
+  const QString text = key->text();
+  if (text.size() == 1 && text[0].unicode() < 128) return text[0].unicode();
+  return 0x2000 + key->key();
+}
+
+}  // namespace
+
+bool TreeFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    return QMainWindow::eventFilter(watched, event);
+  FrameKind kind;
+  if (watched == category_selector || watched == category_list)
+    kind = FrameKind::CATEGORY_SELECTOR;
+  else if (watched == lexical_selector || watched == lexical_list)
+    kind = FrameKind::LEXICAL_SELECTOR;
+  else
+    return QMainWindow::eventFilter(watched, event);
+  selector_background(&window_, kind, selector_key(static_cast<QKeyEvent*>(event)));
+  show_selected_row(kind);
+  return true;
+}
+
+void TreeFrame::show_selected_row(FrameKind kind) {
+  QListWidget* list = kind == FrameKind::LEXICAL_SELECTOR ? lexical_list : category_list;
+  const int row = selector_of(&window_, kind).selected;
+  QSignalBlocker quiet(list);
+  if (row < 0 || row >= list->count()) {
+    list->clearSelection();
+  } else {
+    list->setCurrentRow(row);
+    list->scrollToItem(list->item(row));
+  }
 }
 
 void TreeFrame::create_size_controller() {
@@ -622,23 +727,50 @@ void TreeFrame::create_size_controller() {
 void TreeFrame::create_search_box() {
   search_box = new CommandFrame("Search & Replace", this);
   search_box->message("        Specify tags to use as search-keys");
-  search_box->text_field("Syntactic: ", 10, 1024);
-  search_box->text_field("Lexical:    ", 25, 1024);
-  search_box->text_field("Semantic:", 25, 1024);
+  search_syntactic = search_box->text_field("Syntactic: ", 10, 1024);
+  search_lexical = search_box->text_field("Lexical:    ", 25, 1024);
+  search_semantic = search_box->text_field("Semantic:", 25, 1024);
   QHBoxLayout* r = search_box->row();
-  search_box->choice("Replace ", {"semantics", "syntax"}, r);
+  search_replace = search_box->choice("Replace ", {"semantics", "syntax"}, r);
   r->addStretch(1);
-  search_box->text_field("with:", 25, 1024, true);
+  search_with = search_box->text_field("with:", 25, 1024, true);
   r = search_box->row();
-  search_box->check_box("Complete labels only", true, r);
-  search_box->check_box("Prompt at replace", true, r);
-  search_box->check_box("Start here", false, r);
+  SearchFields& f = window_.search;
+  search_complete = search_box->check_box("Complete labels only", f.complete, r);
+  search_prompt = search_box->check_box("Prompt at replace", f.prompt, r);
+  search_start_here = search_box->check_box("Start here", f.start_here, r);
   r->addStretch(1);
   r = search_box->row();
-  for (const char* text : {"Search", "Replace", "Replace all"})
-    later(search_box->button(text, r), text);
+  const SearchAction actions[3] = {SEARCH, REPLACE, REPLACE_ALL};
+  const char* texts[3] = {"Search", "Replace", "Replace all"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    search_actions[i] = search_box->button(texts[i], r);
+    const SearchAction a = actions[i];
+    connect(search_actions[i], &QPushButton::clicked, this,
+            [this, a] { search_node(&window_, a); });
+  }
   cancel_button(search_box, r);
   r->addStretch(1);
+
+  // The record follows the widgets, so that the core always reads what the
+  // frame shows.
+  auto text_of = [this](QLineEdit* field, std::string SearchFields::*member) {
+    connect(field, &QLineEdit::textChanged, this,
+            [this, member](const QString& t) { window_.search.*member = t.toStdString(); });
+  };
+  text_of(search_syntactic, &SearchFields::syntactic);
+  text_of(search_lexical, &SearchFields::lexical);
+  text_of(search_semantic, &SearchFields::semantic);
+  text_of(search_with, &SearchFields::with);
+  connect(search_replace, &QComboBox::currentIndexChanged, this,
+          [this](int i) { window_.search.replace = i; });
+  auto flag_of = [this](QCheckBox* box, bool SearchFields::*member) {
+    connect(box, &QCheckBox::toggled, this,
+            [this, member](bool on) { window_.search.*member = on; });
+  };
+  flag_of(search_complete, &SearchFields::complete);
+  flag_of(search_prompt, &SearchFields::prompt);
+  flag_of(search_start_here, &SearchFields::start_here);
 }
 
 void TreeFrame::create_batch_box() {
@@ -753,6 +885,92 @@ QString TreeFrame::foot() const {
   return footer_->text();
 }
 
+// ---- Command frames the core opens ---------------------------------------------
+
+QWidget* TreeFrame::command_frame(FrameKind kind) {
+  switch (kind) {
+    case FrameKind::TAG_EDITOR:
+      return tag_editor;
+    case FrameKind::CATEGORY_SELECTOR:
+      return category_selector;
+    case FrameKind::LEXICAL_SELECTOR:
+      return lexical_selector;
+    case FrameKind::SIZE_CONTROLLER:
+      return size_controller;
+    case FrameKind::SEARCH_BOX:
+      return search_box;
+  }
+  return nullptr;
+}
+
+void TreeFrame::show_frame(FrameKind kind, FramePlace place) {
+  switch (kind) {
+    case FrameKind::TAG_EDITOR:
+      tag_editor->setWindowTitle(qs(window_.tag_editor.title));
+      tag_field->setText(qs(window_.tag_editor.text));
+      tag_field->setFocus();
+      break;
+    case FrameKind::CATEGORY_SELECTOR:
+    case FrameKind::LEXICAL_SELECTOR: {
+      const Selector& s = selector_of(&window_, kind);
+      QListWidget* list = kind == FrameKind::LEXICAL_SELECTOR ? lexical_list : category_list;
+      QStringList rows;
+      rows.reserve(static_cast<qsizetype>(s.rows.size()));
+      for (const std::string& row : s.rows) rows.push_back(qs(row));
+      {
+        QSignalBlocker quiet(list);
+        list->clear();
+        list->addItems(rows);
+      }
+      command_frame(kind)->setWindowTitle(qs(s.title));
+      show_selected_row(kind);
+      list->setFocus();
+      break;
+    }
+    case FrameKind::SIZE_CONTROLLER: {
+      SizeSliders values = arbora::size_sliders(&window_);
+      for (std::size_t i = 0; i < values.size(); ++i) size_sliders[i]->setValue(values[i]);
+      break;
+    }
+    case FrameKind::SEARCH_BOX:
+      search_syntactic->setText(qs(window_.search.syntactic));
+      search_lexical->setText(qs(window_.search.lexical));
+      search_semantic->setText(qs(window_.search.semantic));
+      break;
+  }
+  QWidget* frame = command_frame(kind);
+  switch (place) {
+    case FramePlace::AT_MENU:
+      position_frame_from_menu(frame, &window_);
+      break;
+    case FramePlace::AT_SEARCH_BUTTON:
+      position_frame_from_button(frame, search_button ? static_cast<QWidget*>(search_button)
+                                                      : static_cast<QWidget*>(panel));
+      break;
+    case FramePlace::AT_CATEGORY_WHERE:
+      position_frame_from_button(frame, category_where);
+      break;
+    case FramePlace::AT_LEXICAL_WHERE:
+      position_frame_from_button(frame, lexical_where);
+      break;
+  }
+}
+
+View TreeFrame::view() const {
+  const QSize v = scroll->viewport()->size();
+  return {scroll->horizontalScrollBar()->value(),
+          scroll->verticalScrollBar()->value(),
+          v.width(),
+          v.height(),
+          canvas->width(),
+          canvas->height()};
+}
+
+void TreeFrame::set_view(int x, int y) {
+  scroll->horizontalScrollBar()->setValue(x);
+  scroll->verticalScrollBar()->setValue(y);
+}
+
 // ---- Screen -----------------------------------------------------------------
 
 int QtScreen::ask(const Notice& notice) {
@@ -764,7 +982,44 @@ int QtScreen::ask(const Notice& notice) {
     QPoint at = frame->canvas_point(notice.node->x, y);
     return frame->notice(notice, &at);
   }
+  if (notice.at) {
+    QPoint at = frame->canvas_point(notice.at->x, notice.at->y);
+    return frame->notice(notice, &at);
+  }
   return frame->notice(notice);
+}
+
+void QtScreen::open_menu(TreeWindow* window, WindowMenu menu) {
+  if (!window || !window->frame) return;
+  TreeFrame* f = window->frame;
+  QMenu* m = menu == WindowMenu::SEMANTIC_TAG ? f->tag_menu
+             : menu == WindowMenu::SUBTREES   ? f->subtree_menu
+                                              : f->preferences_menu;
+  m->popup(f->menu_point);
+}
+
+void QtScreen::show_frame(TreeWindow* window, FrameKind frame, FramePlace place) {
+  if (window && window->frame) window->frame->show_frame(frame, place);
+}
+
+void QtScreen::hide_frame(TreeWindow* window, FrameKind frame) {
+  if (window && window->frame) cancel(window->frame->command_frame(frame));
+}
+
+void QtScreen::use_font(TreeWindow* window) {
+  if (window && window->frame) window->frame->set_font_from_name();
+}
+
+View QtScreen::view(TreeWindow* window) {
+  return window && window->frame ? window->frame->view() : View{};
+}
+
+void QtScreen::set_view(TreeWindow* window, int x, int y) {
+  if (window && window->frame) window->frame->set_view(x, y);
+}
+
+void QtScreen::make_visible(TreeWindow* window, int x, int y) {
+  if (window && window->frame) window->frame->make_visible(x, y);
 }
 
 void QtScreen::repaint(TreeWindow* window) {

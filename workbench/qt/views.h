@@ -58,7 +58,7 @@ class NoticeRunner {
 
 // The real notices: a message box with the notice's buttons in order; the
 // first is the default; Escape chooses "Cancel" when there is one, else the
-// default.
+// default; the notice's keys choose their buttons.
 class MessageBoxRunner : public NoticeRunner {
  public:
   int run(QWidget* parent, const Notice& notice, const QPoint* at) override;
@@ -159,6 +159,7 @@ class CommandFrame : public QDialog {
 // ---- Tree windows -----------------------------------------------------------
 
 // The drawing area of a tree window.
+// Mouse buttons and keys go to the core's event handler (core/events.h).
 class TreeCanvas : public QWidget {
   Q_OBJECT
  public:
@@ -202,6 +203,13 @@ class TreeFrame : public QMainWindow {
   int notice(const Notice& n, const QPoint* at = nullptr);
   // Tells that a command of the menus or panel is not built yet.
   void not_available(const QString& command);
+  // The command frames the core opens (screen.h): filled from the window's
+  // record, then shown at their place.
+  QWidget* command_frame(FrameKind kind);
+  void show_frame(FrameKind kind, FramePlace place);
+  // The core's view of the canvas: the visible part and the drawing's size.
+  View view() const;
+  void set_view(int x, int y);
 
   // The panel; items absent for a corpus of one tree are null.
   QWidget* panel = nullptr;
@@ -238,6 +246,30 @@ class TreeFrame : public QMainWindow {
   QPushButton* file_ok = nullptr;
   std::function<void()> file_action;
 
+  // The tag editor's field and "Ok".
+  QLineEdit* tag_field = nullptr;
+  QPushButton* tag_ok = nullptr;
+
+  // The two annotation selectors: lists, "Ok" and "Where?".
+  QListWidget* category_list = nullptr;
+  QListWidget* lexical_list = nullptr;
+  QPushButton* category_ok = nullptr;
+  QPushButton* category_where = nullptr;
+  QPushButton* lexical_ok = nullptr;
+  QPushButton* lexical_where = nullptr;
+
+  // "Search & Replace": the keys, "Replace ", "with:", the three boxes and
+  // the buttons "Search", "Replace", "Replace all".
+  QLineEdit* search_syntactic = nullptr;
+  QLineEdit* search_lexical = nullptr;
+  QLineEdit* search_semantic = nullptr;
+  QComboBox* search_replace = nullptr;
+  QLineEdit* search_with = nullptr;
+  QCheckBox* search_complete = nullptr;
+  QCheckBox* search_prompt = nullptr;
+  QCheckBox* search_start_here = nullptr;
+  std::array<QPushButton*, 3> search_actions{};
+
   // "Tree Size Controls": vertical gap, sister distance, label distance,
   // line thickness + 1.
   std::array<Slider*, 4> size_sliders{};
@@ -268,6 +300,8 @@ class TreeFrame : public QMainWindow {
   void sizes(int scale);
   void controls();
   void show_punc(bool show);
+  // The tag editor's "Ok" and Return.
+  void set_tag();
 
  private:
   void create_tree_panel();
@@ -279,6 +313,10 @@ class TreeFrame : public QMainWindow {
   void create_pred_requestor();
   void create_latexfile_requestor();
   void create_tag_selector(bool lexical);
+  // Keys on a selector go to the core (selector_background); its list shows
+  // the row the core selected.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void show_selected_row(FrameKind selector);
   void create_size_controller();
   void create_search_box();
   void create_batch_box();
@@ -311,6 +349,13 @@ class QtScreen : public Screen {
   void append_output(const std::string& text) override;
   void show_tree(TreeWindow* window) override;
   void corpus_renamed(TreeWindow* window, const std::string& name) override;
+  void open_menu(TreeWindow* window, WindowMenu menu) override;
+  void show_frame(TreeWindow* window, FrameKind frame, FramePlace place) override;
+  void hide_frame(TreeWindow* window, FrameKind frame) override;
+  void use_font(TreeWindow* window) override;
+  View view(TreeWindow* window) override;
+  void set_view(TreeWindow* window, int x, int y) override;
+  void make_visible(TreeWindow* window, int x, int y) override;
 
  private:
   MainFrame& main_;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,12 +20,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/button.h"
+#include "core/events.h"
+#include "core/menucall.h"
 #include "core/misc.h"
 #include "core/readtrees.h"
 #include "core/showtrees.h"
@@ -73,6 +77,37 @@ std::string slurp(const fs::path& path) {
 // Deletes what deleteLater() and WA_DeleteOnClose left pending.
 void flush_deletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Finds an entry of a menu by its path of texts.
+QAction* entry(QMenu* menu, std::initializer_list<const char*> path) {
+  QAction* found = nullptr;
+  for (const char* text : path) {
+    found = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == text) found = a;
+    if (!found) return nullptr;
+    if (found->menu()) menu = found->menu();
+  }
+  return found;
+}
+
+// The darkest grey level in a rectangle of an image.
+int darkest(const QImage& image, int x0, int y0, int width, int height) {
+  int least = 255;
+  for (int y = std::max(0, y0); y < std::min(image.height(), y0 + height); ++y)
+    for (int x = std::max(0, x0); x < std::min(image.width(), x0 + width); ++x)
+      least = std::min(least, qGray(image.pixel(x, y)));
+  return least;
+}
+
+// The number of dark pixels in a rectangle of an image.
+int dark_pixels(const QImage& image, int x0, int y0, int width, int height) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(image.height(), y0 + height); ++y)
+    for (int x = std::max(0, x0); x < std::min(image.width(), x0 + width); ++x)
+      n += qGray(image.pixel(x, y)) < 100;
+  return n;
 }
 
 int count_tag(const Node* node, const char* tag) {
@@ -481,18 +516,6 @@ class WindowTest : public QObject {
     QVERIFY(f->preferences_menu->isVisible());
     f->preferences_menu->hide();
 
-    // Finds an entry of a menu by its path of texts.
-    auto entry = [](QMenu* menu, std::initializer_list<const char*> path) -> QAction* {
-      QAction* found = nullptr;
-      for (const char* text : path) {
-        found = nullptr;
-        for (QAction* a : menu->actions())
-          if (a->text() == text) found = a;
-        if (!found) return nullptr;
-        if (found->menu()) menu = found->menu();
-      }
-      return found;
-    };
     QAction* large = entry(f->preferences_menu, {"font-size", "large"});
     QVERIFY(large);
     large->trigger();
@@ -518,11 +541,10 @@ class WindowTest : public QObject {
     entry(f->preferences_menu, {"punctuation", "don't show it"})->trigger();
     QCOMPARE(state.forest[0].width, hidden_width);
 
-    // The node menus are built, their commands come later.
+    // The node menus are built; the commands of "Subtrees" come later.
     QVERIFY(entry(f->tag_menu, {"undo", "undo all edits", "on this tree"}));
-    QVERIFY(entry(f->subtree_menu, {"Export to LaTeX"}));
-    entry(f->tag_menu, {"select"})->trigger();
-    QCOMPARE(notices_.shown.back().text, std::string("\"select\" is not available yet."));
+    entry(f->subtree_menu, {"Export to LaTeX"})->trigger();
+    QCOMPARE(notices_.shown.back().text, std::string("\"Export to LaTeX\" is not available yet."));
   }
 
   void fontNamesMapOntoInstalledFamilies() {
@@ -550,19 +572,161 @@ class WindowTest : public QObject {
     QImage image = f->canvas->grab().toImage();
     const TreeWindow& w = f->window();
     const int h = w.font->string_height("H");
-    auto darkest = [&](int x0, int y0, int width, int height) {
-      int least = 255;
-      for (int y = y0; y < y0 + height; ++y)
-        for (int x = x0; x < x0 + width; ++x) least = std::min(least, qGray(image.pixel(x, y)));
-      return least;
-    };
     Node* det = root->first_dtr->first_dtr;
     const int y = get_node_y(det, &w);
     // Dark text where the layout put the word "the", light ground around it.
-    QVERIFY(darkest(det->lex_x, y + w.vertical_distance - h, w.font->string_width("the"), h) < 100);
+    QVERIFY(darkest(image, det->lex_x, y + w.vertical_distance - h, w.font->string_width("the"),
+                    h) < 100);
     QVERIFY(qGray(image.pixel(2, 2)) > 200);
     // The selected root stands on a dark rectangle.
     QVERIFY(qGray(image.pixel(root->syn_x - 2, TOP_BASELINE - h + 1)) < 100);
+  }
+
+  // An annotator's round: clicks on a node's label where the layout put it,
+  // the right button's "Semantic Tag" menu, its "edit" and the tag editor.
+  void aNodeIsTaggedThroughTheMenuAndTheTagEditor() {
+    const std::string text = "((S|s (NP DET/the N/man) VP/walks))\n((S N/dog))\n";
+    open(&text);
+    TreeFrame* f = edit();
+    QCoreApplication::processEvents();
+    Node* np = state.forest[0].root->first_dtr;
+    const TreeWindow& w = f->window();
+    const QPoint label(np->x, get_node_y(np, &w));
+
+    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
+    QVERIFY(np->selected && !np->first_dtr->selected);
+    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
+    QVERIFY(np->first_dtr->selected);
+    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
+    QVERIFY(!np->selected && !np->first_dtr->selected);
+    const QImage before = f->canvas->grab().toImage();
+
+    QTest::mouseClick(f->canvas, Qt::RightButton, {}, label);
+    QVERIFY(f->tag_menu->isVisible());
+    QCOMPARE(w.tag_menu_node, np);
+    QCOMPARE(w.hit_kind, int(NONTERM));
+    QAction* edit_entry = entry(f->tag_menu, {"edit"});
+    QTest::mouseClick(f->tag_menu, Qt::LeftButton, {},
+                      f->tag_menu->actionGeometry(edit_entry).center());
+    QVERIFY(!f->tag_menu->isVisible());
+    QVERIFY(f->tag_editor->isVisible());
+    QCOMPARE(f->tag_editor->windowTitle(), QString("NP"));
+    QCOMPARE(f->tag_field->text(), QString());
+
+    QTest::keyClicks(f->tag_field, "np(x)");
+    QTest::keyClick(f->tag_field, Qt::Key_Return);
+    QVERIFY(!f->tag_editor->isVisible());
+    QCOMPARE(std::string(np->sem_tag), std::string("np(x)"));
+    QCOMPARE(state.MODIFIED, 1);
+    QVERIFY(check_tables().empty());
+    QVERIFY(notices_.shown.empty());
+
+    // The repaint shows the new tag on the node's semantic line.
+    const QImage after = f->canvas->grab().toImage();
+    QVERIFY(after != before);
+    const int h = w.font->string_height("H");
+    const int sem_y = get_node_y(np, &w) + h + w.label_gap;
+    const int width = w.font->string_width("np(x)");
+    // (Before, only the lines to the daughters crossed that place.)
+    const int was = dark_pixels(before, np->sem_x, sem_y - h + 2, width, h - 2);
+    const int is = dark_pixels(after, np->sem_x, sem_y - h + 2, width, h - 2);
+    QVERIFY2(is > was + 20, qPrintable(QString("%1 dark pixels, before %2").arg(is).arg(was)));
+
+    // A semantic tag with the lexical mark is refused at the node.
+    QTest::mouseClick(f->canvas, Qt::RightButton, {}, QPoint(np->x, sem_y));
+    QCOMPARE(w.hit_kind, int(SEM));
+    f->tag_menu->hide();
+    edit_entry->trigger();
+    QCOMPARE(f->tag_field->text(), QString("np(x)"));
+    f->tag_field->setText("a|b/c");
+    QTest::mouseClick(f->tag_ok, Qt::LeftButton);
+    QCOMPARE(notices_.shown.size(), std::size_t(1));
+    QVERIFY(notices_.shown[0].beep && notices_.shown[0].at_point);
+    QCOMPARE(std::string(np->sem_tag), std::string("np(x)"));
+  }
+
+  // "select" fills the category selector; keys move its row; "Where?" fills
+  // the search frame, whose "Search" finds the hits.
+  void theSelectorAndTheSearchFrame() {
+    const std::string text =
+        "*((S|s (NP|a N/man) V/walks))\n*((S|s (NP|b N/dog) V/runs))\n"
+        "*((S|s (NP|b N/cat) V/sits))\n((S (NP N/cow) V/moos))\n";
+    open(&text);
+    TreeFrame* f = edit();
+    f->tree_slider->slider()->setValue(4);
+    QCoreApplication::processEvents();
+    Node* np = state.forest[3].root->first_dtr;
+    QTest::mouseClick(f->canvas, Qt::RightButton, {}, QPoint(np->x, get_node_y(np, &f->window())));
+    f->tag_menu->hide();
+    entry(f->tag_menu, {"select"})->trigger();
+    QVERIFY(f->category_selector->isVisible());
+    QCOMPARE(f->category_selector->windowTitle(), QString("NP"));
+    QCOMPARE(f->category_list->count(), 2);
+    QCOMPARE(f->category_list->item(0)->text(), QString("b"));
+    QCOMPARE(f->category_list->item(1)->text(), QString("a"));
+
+    f->category_list->setCurrentRow(0);
+    QTest::keyClick(f->category_list, Qt::Key_Down);
+    QCOMPARE(f->category_list->currentRow(), 1);
+    QTest::keyClick(f->category_list, Qt::Key_Down);  // the last row stays
+    QCOMPARE(f->category_list->currentRow(), 1);
+
+    QTest::mouseClick(f->category_where, Qt::LeftButton);
+    QVERIFY(f->search_box->isVisible());
+    QCOMPARE(f->search_syntactic->text(), QString("NP"));
+    QCOMPARE(f->search_semantic->text(), QString("a"));
+    QCOMPARE(f->search_lexical->text(), QString());
+
+    notices_.answers = {"Go back"};
+    QTest::mouseClick(f->search_actions[0], Qt::LeftButton);
+    QCOMPARE(notices_.shown.size(), std::size_t(1));
+    QCOMPARE(notices_.shown[0].text, std::string("Found"));
+    QCOMPARE(f->window().current, 3);  // back where the search started
+
+    QTest::keyClick(f->category_list, Qt::Key_Return);  // chooses "a"
+    QVERIFY(!f->category_selector->isVisible());
+    QCOMPARE(std::string(np->sem_tag), std::string("a"));
+    QVERIFY(check_tables().empty());
+  }
+
+  // In the real notices, a typed key chooses its button ("n" is "No" at
+  // "Replace?").
+  void aTypedKeyAnswersANotice() {
+    MessageBoxRunner runner;
+    Notice n;
+    n.text = "Replace?";
+    n.buttons = {"Yes", "No", "Cancel"};
+    n.beep = false;
+    n.keys = {{'n', 1}, {'N', 1}};
+    QTimer::singleShot(0, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      QVERIFY(box);
+      QTest::keyClick(box, Qt::Key_N);
+    });
+    QObject guard;                         // the timer goes with the test
+    QTimer::singleShot(3000, &guard, [] {  // a box that ignored the key fails instead of hanging
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    QCOMPARE(runner.run(nullptr, n, nullptr), 1);
+  }
+
+  // A copy request made in a window ends when that window closes.
+  void closingAWindowCancelsItsCopyRequest() {
+    open();
+    TreeFrame* one = edit();
+    TreeFrame* two = edit();
+    copy_node(&one->window(), state.forest[0].root);
+    QCOMPARE(one->foot(), QString::fromStdString(COPY_FOOTER));
+    QVERIFY(COPY_TO);
+    QTest::mouseClick(one->close_button, Qt::LeftButton);
+    flush_deletes();
+    QVERIFY(!COPY_TO);
+    // A click on a node of the other window is an ordinary selection now.
+    Node* root = state.forest[0].root;
+    QTest::mouseClick(two->canvas, Qt::LeftButton, {},
+                      QPoint(root->x, get_node_y(root, &two->window())));
+    QVERIFY(root->selected);
+    QVERIFY(notices_.shown.empty());
   }
 };
 

@@ -9,7 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/events.h"
+#include "core/pipe.h"
 #include "core/readtrees.h"
+#include "core/showtrees.h"
 
 namespace arbora {
 
@@ -29,6 +32,12 @@ int ScriptedScreen::ask(const Notice& notice) {
     return 0;
   }
   return static_cast<int>(it - notice.buttons.begin());
+}
+
+std::vector<std::string> ScriptedScreen::texts() const {
+  std::vector<std::string> t;
+  for (const Shown& s : notices) t.push_back(s.notice.text);
+  return t;
 }
 
 namespace {
@@ -110,6 +119,82 @@ std::string bracketed(const Node* node) {
   for (const Node* d = node->first_dtr; d; d = d->next_sister) out += " " + bracketed(d);
   if (node->first_dtr) out += ')';
   return out;
+}
+
+}  // namespace arbora
+
+namespace arbora {
+
+TreeWindowTest::TreeWindowTest() {
+  window_.font = &font_;
+  COPY_TO.reset();
+  reset_prolog_link();
+}
+
+TreeWindowTest::~TreeWindowTest() {
+  forget_layout_owner(&window_);
+  for (auto& w : others_) forget_layout_owner(w.get());
+  COPY_TO.reset();
+  reset_prolog_link();
+}
+
+void TreeWindowTest::TearDown() {
+  expect_tables_exact("at the end of the test");
+}
+
+void TreeWindowTest::lay_out(TreeWindow* window) {
+  if (!window) window = &window_;
+  tree_layout(window, current_tree(window));
+}
+
+TreeWindow* TreeWindowTest::another_window() {
+  others_.push_back(std::make_unique<TreeWindow>());
+  others_.back()->font = &font_;
+  return others_.back().get();
+}
+
+namespace {
+void walk(Node* node, int n, int& i, Node*& found) {
+  for (; node && !found; node = node->next_sister) {
+    if (i++ == n) found = node;
+    walk(node->first_dtr, n, i, found);
+  }
+}
+}  // namespace
+
+Node* TreeWindowTest::nth(int tree, int n) {
+  Node* found = nullptr;
+  int i = 0;
+  walk(state.forest[static_cast<std::size_t>(tree)].root, n, i, found);
+  return found;
+}
+
+Point TreeWindowTest::syntactic_point(const Node* node) const {
+  return {node->x, get_node_y(node, &window_)};
+}
+
+Point TreeWindowTest::semantic_point(const Node* node) const {
+  return {node->x, get_node_y(node, &window_) + font_.string_height("H") + window_.label_gap};
+}
+
+Point TreeWindowTest::word_point(const Node* node) const {
+  return {node->x, get_node_y(node, &window_) + window_.vertical_distance};
+}
+
+void TreeWindowTest::click(int button, Point at, bool control, TreeWindow* window) {
+  CanvasEvent e;
+  e.type = CanvasEvent::BUTTON;
+  e.button = button;
+  e.at = at;
+  e.control = control;
+  events(window ? window : &window_, e);
+}
+
+void TreeWindowTest::key(int code, TreeWindow* window) {
+  CanvasEvent e;
+  e.type = CanvasEvent::KEY;
+  e.key = code;
+  events(window ? window : &window_, e);
 }
 
 }  // namespace arbora

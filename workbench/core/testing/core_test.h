@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/misc.h"
 #include "core/screen.h"
 #include "core/state.h"
+#include "core/views.h"
 
 namespace arbora {
 
@@ -37,6 +39,17 @@ class ScriptedScreen : public Screen {
   std::vector<std::pair<TreeWindow*, std::string>> footers;
   std::vector<std::pair<TreeWindow*, std::string>> renames;  // corpus_renamed calls
   std::string output;
+  std::vector<std::pair<TreeWindow*, WindowMenu>> menus;  // open_menu calls
+  struct FrameCall {
+    TreeWindow* window;
+    FrameKind frame;
+    bool shown;        // show_frame (else hide_frame)
+    FramePlace place;  // for show_frame
+  };
+  std::vector<FrameCall> frames;
+  std::vector<TreeWindow*> fonts;  // use_font calls
+  View view_area;                  // what view() gives; set_view moves it
+  std::vector<Point> made_visible;
 
   int ask(const Notice& notice) override;
   void repaint(TreeWindow* window) override { repaints.push_back(window); }
@@ -48,6 +61,23 @@ class ScriptedScreen : public Screen {
   void corpus_renamed(TreeWindow* window, const std::string& name) override {
     renames.emplace_back(window, name);
   }
+  void open_menu(TreeWindow* window, WindowMenu menu) override { menus.emplace_back(window, menu); }
+  void show_frame(TreeWindow* window, FrameKind frame, FramePlace place) override {
+    frames.push_back({window, frame, true, place});
+  }
+  void hide_frame(TreeWindow* window, FrameKind frame) override {
+    frames.push_back({window, frame, false, FramePlace::AT_MENU});
+  }
+  void use_font(TreeWindow* window) override { fonts.push_back(window); }
+  View view(TreeWindow*) override { return view_area; }
+  void set_view(TreeWindow*, int x, int y) override {
+    view_area.x = x;
+    view_area.y = y;
+  }
+  void make_visible(TreeWindow*, int x, int y) override { made_visible.push_back({x, y}); }
+
+  // The texts of the notices shown, in order.
+  std::vector<std::string> texts() const;
 };
 
 // Installs a hook under which error() and the other fatal exits throw
@@ -119,6 +149,45 @@ class CoreTest : public ::testing::Test {
  private:
   ThrowOnFatal throw_on_fatal_;
   Screen* previous_screen_;
+};
+
+// A fixed-width font: every character 8 pixels wide, every string 10 high.
+class FixedFont : public TreeFont {
+ public:
+  int string_width(std::string_view s) const override { return 8 * static_cast<int>(s.size()); }
+  int string_height(std::string_view) const override { return 10; }
+};
+
+// A tree window in the core alone: the fixed font, default sizes, no pending
+// copy and no Prolog link state. Every test ends with the statistics checked
+// against a full recount of the corpus.
+class TreeWindowTest : public CoreTest {
+ protected:
+  TreeWindowTest();
+  ~TreeWindowTest() override;
+  void TearDown() override;
+
+  // Lays the window's tree out (as its repaint does).
+  void lay_out(TreeWindow* window = nullptr);
+
+  // Another window on the same corpus (owned by the fixture).
+  TreeWindow* another_window();
+
+  // The n-th node of tree `tree` in pre-order (0 is the root).
+  static Node* nth(int tree, int n);
+  // Where the labels of a laid-out node are drawn: its syntactic tag's
+  // baseline, its semantic line's baseline, and its word's baseline.
+  Point syntactic_point(const Node* node) const;
+  Point semantic_point(const Node* node) const;
+  Point word_point(const Node* node) const;
+
+  // Mouse clicks and keys on the window's canvas.
+  void click(int button, Point at, bool control = false, TreeWindow* window = nullptr);
+  void key(int code, TreeWindow* window = nullptr);
+
+  FixedFont font_;
+  TreeWindow window_;
+  std::vector<std::unique_ptr<TreeWindow>> others_;
 };
 
 }  // namespace arbora

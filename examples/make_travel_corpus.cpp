@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "rng.h"
+
 namespace {
 
 struct Tree {
@@ -35,25 +37,7 @@ Tree node(const std::string& syn, const std::string& sem, std::vector<Tree> kids
   return Tree{syn, sem, "", std::move(kids)};
 }
 
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {  // splitmix64
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-  bool chance(int percent) { return below(100) < percent; }
-  template <class T>
-  const T& pick(const std::vector<T>& v) {
-    return v[below(static_cast<int>(v.size()))];
-  }
-
- private:
-  std::uint64_t s_;
-};
+using arbora::gen::Rng;
 
 // ---- Words ---------------------------------------------------------------------
 

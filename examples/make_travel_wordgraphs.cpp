@@ -22,24 +22,11 @@
 #include "core/misc.h"
 #include "core/readtrees.h"
 #include "core/state.h"
+#include "rng.h"
 
 namespace {
 
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {  // splitmix64
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-  bool chance(int percent) { return below(100) < percent; }
-
- private:
-  std::uint64_t s_;
-};
+using arbora::gen::Rng;
 
 // Words a recognizer confuses with the spoken one.
 const std::map<std::string, std::vector<std::string>> kAlike = {

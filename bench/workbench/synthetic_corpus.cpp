@@ -5,35 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "rng.h"
+
 namespace arbora::bench {
 
 namespace {
 
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {  // splitmix64
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-  bool chance(int percent) { return below(100) < percent; }
-  // A rank in [0, n) with frequency falling roughly as 1/rank: a uniform
-  // octave, then a uniform rank within it (integers only, so the corpus is the
-  // same on every machine).
-  int zipf(int n) {
-    int octaves = std::bit_width(static_cast<unsigned>(n));
-    int k = below(octaves);
-    int lo = (1 << k) - 1;
-    int hi = std::min(n, (1 << (k + 1)) - 1);
-    return lo + below(hi - lo);
-  }
-
- private:
-  std::uint64_t s_;
-};
+using gen::Rng;
 
 struct Tree {
   const char* syn;

@@ -52,48 +52,14 @@ long peak_kb() {
 
 int main(int argc, char** argv) {
   using namespace arbora;
-  bench::SyntheticCorpusOptions options;
-  int runs = 3;
-  bool check = false;
-  const char* corpus = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    bool has_value = i + 1 < argc;
-    if (std::strcmp(argv[i], "--trees") == 0 && has_value) {
-      options.trees = std::atoi(argv[++i]);
-    } else if (std::strcmp(argv[i], "--seed") == 0 && has_value) {
-      options.seed = std::strtoull(argv[++i], nullptr, 10);
-    } else if (std::strcmp(argv[i], "--runs") == 0 && has_value) {
-      runs = std::atoi(argv[++i]);
-    } else if (std::strcmp(argv[i], "--check") == 0) {
-      check = true;
-    } else if (argv[i][0] != '-' && !corpus) {
-      corpus = argv[i];
-    } else {
-      std::printf("Usage: %s [--trees N] [--seed S] [--runs R] [--check] [CORPUS]\n", argv[0]);
-      return std::strcmp(argv[i], "--help") == 0 ? 0 : 1;
-    }
-  }
-  if (runs < 1) runs = 1;
+  bench::CorpusBenchArgs args;
+  if (int status = bench::parse_corpus_bench_args(argc, argv, args); status >= 0) return status;
+  const int runs = args.runs;
+  const bool check = args.check;
+  const char* corpus = args.corpus;
 
-  std::string path;
-  if (corpus) {
-    path = corpus;
-  } else {
-    const char* tmp = std::getenv("TMPDIR");
-    path = std::string(tmp && *tmp ? tmp : "/tmp") + "/arbora-bench-" + std::to_string(getpid()) +
-           ".corpus";
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    if (!out) {
-      std::perror(path.c_str());
-      return 1;
-    }
-    auto t0 = std::chrono::steady_clock::now();
-    bench::SyntheticCorpusStats s = bench::write_synthetic_corpus(out, options);
-    std::fclose(out);
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("generated %ld trees (%ld nodes, %ld checked), %.1f MB in %.1f s\n", s.trees,
-                s.nodes, s.checked, s.bytes / 1e6, secs);
-  }
+  std::string path = corpus ? corpus : bench::write_synthetic_corpus_file(args.options, "read");
+  if (path.empty()) return 1;
 
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {

@@ -42,45 +42,18 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 
 int main(int argc, char** argv) {
   using namespace arbora;
-  bench::SyntheticCorpusOptions options;
-  int runs = 3;
-  bool check = false;
-  const char* corpus = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    bool has_value = i + 1 < argc;
-    if (std::strcmp(argv[i], "--trees") == 0 && has_value) {
-      options.trees = std::atoi(argv[++i]);
-    } else if (std::strcmp(argv[i], "--seed") == 0 && has_value) {
-      options.seed = std::strtoull(argv[++i], nullptr, 10);
-    } else if (std::strcmp(argv[i], "--runs") == 0 && has_value) {
-      runs = std::atoi(argv[++i]);
-    } else if (std::strcmp(argv[i], "--check") == 0) {
-      check = true;
-    } else if (argv[i][0] != '-' && !corpus) {
-      corpus = argv[i];
-    } else {
-      std::printf("Usage: %s [--trees N] [--seed S] [--runs R] [--check] [CORPUS]\n", argv[0]);
-      return std::strcmp(argv[i], "--help") == 0 ? 0 : 1;
-    }
-  }
-  if (runs < 1) runs = 1;
+  bench::CorpusBenchArgs args;
+  if (int status = bench::parse_corpus_bench_args(argc, argv, args); status >= 0) return status;
+  const int runs = args.runs;
+  const bool check = args.check;
+  const char* corpus = args.corpus;
 
+  std::string input = corpus ? corpus : bench::write_synthetic_corpus_file(args.options, "save");
+  if (input.empty()) return 1;
   const char* tmp = std::getenv("TMPDIR");
   std::string base =
       std::string(tmp && *tmp ? tmp : "/tmp") + "/arbora-bench-save-" + std::to_string(getpid());
-  std::string input = corpus ? corpus : base + ".in.corpus";
   std::string output = base + ".out.corpus";
-  if (!corpus) {
-    std::FILE* out = std::fopen(input.c_str(), "w");
-    if (!out) {
-      std::perror(input.c_str());
-      return 1;
-    }
-    bench::SyntheticCorpusStats s = bench::write_synthetic_corpus(out, options);
-    std::fclose(out);
-    std::printf("generated %ld trees (%ld nodes, %ld checked), %.1f MB\n", s.trees, s.nodes,
-                s.checked, s.bytes / 1e6);
-  }
   readcorpus(input.c_str());
   if (!corpus) std::remove(input.c_str());
 

@@ -1,7 +1,12 @@
 #include "synthetic_corpus.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -254,6 +259,50 @@ SyntheticCorpusStats write_selector_corpus(std::FILE* out, int tags) {
   tree(false, "");
   stats.bytes += std::fwrite(text.data(), 1, text.size(), out);
   return stats;
+}
+
+int parse_corpus_bench_args(int argc, char** argv, CorpusBenchArgs& args) {
+  for (int i = 1; i < argc; ++i) {
+    bool has_value = i + 1 < argc;
+    if (std::strcmp(argv[i], "--trees") == 0 && has_value) {
+      args.options.trees = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--seed") == 0 && has_value) {
+      args.options.seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--runs") == 0 && has_value) {
+      args.runs = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--check") == 0) {
+      args.check = true;
+    } else if (argv[i][0] != '-' && !args.corpus) {
+      args.corpus = argv[i];
+    } else {
+      std::printf("Usage: %s [--trees N] [--seed S] [--runs R] [--check] [CORPUS]\n", argv[0]);
+      return std::strcmp(argv[i], "--help") == 0 ? 0 : 1;
+    }
+  }
+  if (args.runs < 1) args.runs = 1;
+  return -1;
+}
+
+std::string write_synthetic_corpus_file(const SyntheticCorpusOptions& options, const char* what) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/arbora-bench-" + what + "-" +
+                     std::to_string(getpid()) + ".corpus";
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) {
+    std::perror(path.c_str());
+    return "";
+  }
+  auto t0 = std::chrono::steady_clock::now();
+  SyntheticCorpusStats s = write_synthetic_corpus(out, options);
+  if (std::fclose(out) != 0) {
+    std::perror(path.c_str());
+    std::remove(path.c_str());
+    return "";
+  }
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("generated %ld trees (%ld nodes, %ld checked), %.1f MB in %.1f s\n", s.trees, s.nodes,
+              s.checked, s.bytes / 1e6, secs);
+  return path;
 }
 
 }  // namespace arbora::bench

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace arbora::bench {
 
@@ -39,5 +40,23 @@ SyntheticCorpusStats write_synthetic_corpus(std::FILE* out, const SyntheticCorpu
 // times, so that the selector's list holds runs of equal counts; then one
 // unchecked tree whose NP is still to be annotated (the last tree).
 SyntheticCorpusStats write_selector_corpus(std::FILE* out, int tags);
+
+// The command line of the corpus benchmarks:
+//   NAME [--trees N] [--seed S] [--runs R] [--check] [CORPUS]
+struct CorpusBenchArgs {
+  SyntheticCorpusOptions options;
+  int runs = 3;  // at least 1
+  bool check = false;
+  const char* corpus = nullptr;  // a corpus file instead of the synthetic one
+};
+
+// Parses the command line into `args`. Returns -1 to go on; on --help or a bad
+// argument it prints the usage and returns the exit status (0 or 1).
+int parse_corpus_bench_args(int argc, char** argv, CorpusBenchArgs& args);
+
+// Writes the synthetic corpus of `options` to a new file in TMPDIR (or /tmp)
+// whose name holds `what` and the process id, prints a summary line, and
+// returns the file's name; empty after a failure (the reason printed).
+std::string write_synthetic_corpus_file(const SyntheticCorpusOptions& options, const char* what);
 
 }  // namespace arbora::bench

@@ -178,10 +178,10 @@ void QtFont::set(const QFont& font) {
 }
 
 int QtFont::string_width(std::string_view s) const {
-  auto it = widths_.find(std::string(s));
+  auto it = widths_.find(s);
   if (it != widths_.end()) return it->second;
   int w = metrics_.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
-  widths_.emplace(std::string(s), w);
+  widths_.emplace(s, w);
   return w;
 }
 

@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -88,7 +89,13 @@ class QtFont : public TreeFont {
  private:
   QFont font_;
   QFontMetrics metrics_;
-  mutable std::unordered_map<std::string, int> widths_;
+  // Widths by text, looked up without copying the text (the layout asks for
+  // every label of a tree at every repaint).
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  mutable std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths_;
 };
 
 // Draws the core's tree drawing with a QPainter in the normal colours

@@ -680,7 +680,11 @@ bool TreeFrame::eventFilter(QObject* watched, QEvent* event) {
     kind = FrameKind::LEXICAL_SELECTOR;
   else
     return QMainWindow::eventFilter(watched, event);
-  selector_background(&window_, kind, selector_key(static_cast<QKeyEvent*>(event)));
+  const int key = selector_key(static_cast<QKeyEvent*>(event));
+  // Return chooses on its press and is never remembered, so its release would
+  // choose a second time (and lose the tag before the choice from the undo).
+  if (event->type() == QEvent::KeyRelease && key == KEY_RETURN) return true;
+  selector_background(&window_, kind, key);
   show_selected_row(kind);
   return true;
 }

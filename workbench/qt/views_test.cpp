@@ -687,6 +687,10 @@ class WindowTest : public QObject {
     QVERIFY(!f->category_selector->isVisible());
     QCOMPARE(std::string(np->sem_tag), std::string("a"));
     QVERIFY(check_tables().empty());
+    // Press and release chose once: "undo last edit" goes back to no tag.
+    entry(f->tag_menu, {"undo", "undo last edit"})->trigger();
+    QVERIFY2(!np->sem_tag, np->sem_tag);
+    QVERIFY(check_tables().empty());
   }
 
   // In the real notices, a typed key chooses its button ("n" is "No" at

@@ -565,15 +565,8 @@ void TreeFrame::create_file_requestor() {
   r->addStretch(1);
   connect(file_ok, &QPushButton::clicked, this, &TreeFrame::which_save_as);
   connect(file_name, &QLineEdit::returnPressed, this, &TreeFrame::which_save_as);
-  connect(write_in, &QComboBox::activated, this, [this](int value) {
-    if (value == 1 || value == 2) {
-      Notice n;
-      n.window = &window_;
-      n.text =
-          "Note: A filename ending in \".aug\" will augment\neach tree with a rootnode \"sss\".";
-      notices_.run(file_requestor, n, nullptr);
-    }
-  });
+  connect(write_in, &QComboBox::activated, this,
+          [this](int value) { auginfo(&window_, write_in->itemText(value).toStdString()); });
 }
 
 void TreeFrame::create_results_requestor() {

@@ -69,8 +69,8 @@ void TreeFrame::preferences_build() {
   }
   QMenu* size = preferences_menu->addMenu("font-size");
   for (const char* entry : {"default", "small", "medium", "large"}) {
-    const int scale = font_scale_of(entry);
-    connect(size->addAction(entry), &QAction::triggered, this, [this, scale] { sizes(scale); });
+    QString name = entry;
+    connect(size->addAction(name), &QAction::triggered, this, [this, name] { sizes(name); });
   }
   connect(preferences_menu->addAction("tree-size"), &QAction::triggered, this,
           &TreeFrame::controls);
@@ -84,9 +84,8 @@ void TreeFrame::styles(const QString& name) {
   arbora::styles(&window_, name.toStdString());
 }
 
-void TreeFrame::sizes(int scale) {
-  static const char* const entries[FONT_SCALES] = {"small", "medium", "default", "large"};
-  arbora::sizes(&window_, entries[std::clamp(scale, 0, FONT_SCALES - 1)]);
+void TreeFrame::sizes(const QString& entry) {
+  arbora::sizes(&window_, entry.toStdString());
 }
 
 void TreeFrame::controls() {

@@ -304,7 +304,7 @@ class TreeFrame : public QMainWindow {
   void reset_sizes();
   // The "Preferences" menu.
   void styles(const QString& name);
-  void sizes(int scale);
+  void sizes(const QString& entry);
   void controls();
   void show_punc(bool show);
   // The tag editor's "Ok" and Return.

@@ -502,9 +502,9 @@ class WindowTest : public QObject {
     QCOMPARE(f->size_sliders[3]->value(), 2);
     QCOMPARE(f->window().vertical_distance, 133);  // nothing stored before "Apply"
 
-    f->sizes(SCALE_SMALL);
+    f->sizes("small");
     QCOMPARE(f->window().vertical_distance, 48);
-    f->sizes(SCALE_DEFAULT);
+    f->sizes("default");
     QCOMPARE(f->window().vertical_distance, 133);
   }
 

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/showtrees.h"
 #include "core/state.h"
 #include "qt/views.h"
 
@@ -44,8 +43,7 @@ TreeFrame* MainFrame::clone() {
 }
 
 void TreeFrame::quit() {
-  forget_layout_owner(&window_);
-  close();  // the frame deletes itself, and its TreeWindow with it
+  close();  // the frame deletes itself, and its TreeWindow with it (~TreeFrame)
 }
 
 void TreeFrame::save() {

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/readtrees.h"
 #include "core/showtrees.h"
@@ -16,11 +18,12 @@
 
 namespace arbora {
 
-// Fails the test when a notice comes up: nothing here should ask anything.
+// Records the notices that come up: nothing here should ask anything.
 class NoNotices : public NoticeRunner {
  public:
+  std::vector<std::string> shown;
   int run(QWidget*, const Notice& notice, const QPoint*) override {
-    qWarning("unexpected notice: %s", notice.text.c_str());
+    shown.push_back(notice.text);
     return 0;
   }
 };
@@ -83,6 +86,8 @@ class ScreenshotTest : public QObject {
     };
     walk(current_tree(&w).root);
     QVERIFY2(labels >= 10, "too few labels in view");
+    QVERIFY2(notices.shown.empty(),
+             notices.shown.empty() ? "" : ("unexpected notice: " + notices.shown[0]).c_str());
   }
 };
 

@@ -41,7 +41,8 @@ namespace arbora {
 namespace fs = std::filesystem;
 
 // Answers notices from a queue of button texts (the first button when the
-// queue is empty) and records them.
+// queue is empty) and records them. An answer that is no button of its notice,
+// and answers never asked for, fail the test (cleanup).
 class ScriptedNotices : public NoticeRunner {
  public:
   struct Shown {
@@ -53,6 +54,7 @@ class ScriptedNotices : public NoticeRunner {
   };
   std::deque<std::string> answers;
   std::vector<Shown> shown;
+  std::vector<std::string> unmatched;
 
   int run(QWidget* parent, const Notice& notice, const QPoint* at) override {
     shown.push_back({notice.text, notice.buttons, notice.beep, parent, at != nullptr});
@@ -60,7 +62,7 @@ class ScriptedNotices : public NoticeRunner {
     if (!answers.empty()) answers.pop_front();
     for (std::size_t i = 0; i < notice.buttons.size(); ++i)
       if (notice.buttons[i] == answer) return static_cast<int>(i);
-    qWarning("scripted answer %s is no button of \"%s\"", answer.c_str(), notice.text.c_str());
+    unmatched.push_back(answer + " is no button of \"" + notice.text + "\"");
     return 0;
   }
 };
@@ -160,6 +162,9 @@ class WindowTest : public QObject {
     delete main_.data();
     flush_deletes();
     reset_state();
+    QVERIFY2(notices_.unmatched.empty(),
+             notices_.unmatched.empty() ? "" : notices_.unmatched[0].c_str());
+    QVERIFY2(notices_.answers.empty(), "scripted answers left unasked");
   }
 
   void mainFrameOnTheExampleCorpus() {

@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
   }
   const int repeats = argc == 3 ? std::max(1, std::atoi(argv[2])) : 200;
   readcorpus(argv[1]);
+  if (state.amount == 0) {
+    std::fprintf(stderr, "%s: %s holds no tree\n", argv[0], argv[1]);
+    return 2;
+  }
   CorpusTree& tree = state.forest[0];
   long nodes = 0;
   do_with(tree.root, [&](Node*) { return static_cast<int>(++nodes); });

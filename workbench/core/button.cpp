@@ -67,12 +67,6 @@ void notice_at(TreeWindow* window, const std::string& text) {
 
 }  // namespace
 
-void saved_state_reset() {
-  for (int i = 0; i < state.amount; ++i) do_with(state.forest[i].root, reset);
-  state.MODIFIED = 0;
-  clock_gettime(CLOCK_REALTIME, &state.CORPUS_MOD_TIME);
-}
-
 bool save(TreeWindow* window) {
   const std::string& name = state.CORPUS;
   struct stat st;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -221,13 +220,7 @@ TEST_F(ReadTest, ReadableLabelsAreExactlyThoseThatReadBack) {
              (n->sem_tag ? n->sem_tag : "");
     };
     const std::string before = shape();
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    save_corpus(out);
-    std::fclose(out);
-    const std::string saved(text, size);
-    std::free(text);
+    const std::string saved = written(save_corpus);
 
     reset_state();
     const std::string message = fatal_message([&] { read_text(saved); });

@@ -328,6 +328,10 @@ int main(int argc, char** argv) {
     write({t}, 0, out);
     out += ")\n";
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  // A full disk or a closed pipe must not pass for a complete example.
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    std::perror(argv[0]);
+    return 1;
+  }
   return 0;
 }

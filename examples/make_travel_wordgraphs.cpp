@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
     words_of(arbora::state.forest[i].root, words);
     out += "\n" + lattice(words, i + 1, r);
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  // A full disk or a closed pipe must not pass for a complete example.
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    std::perror(argv[0]);
+    return 1;
+  }
   return 0;
 }

@@ -80,4 +80,14 @@ TEST_F(ProgramTest, TheExampleCorpusIsWhatItsGeneratorMakes) {
       << "examples/travel.corpus differs from the output of make-travel-corpus";
 }
 
+TEST_F(ProgramTest, TheExampleGeneratorsReportAFailedWrite) {
+  std::string corpus = ARBORA_EXAMPLES_DIR "/travel.corpus";
+  // Output is cut after 512 bytes: the write fails instead of the process.
+  for (Outcome r : {run_in("trap '' XFSZ; ulimit -f 1;", MAKE_TRAVEL_CORPUS_BIN, {}),
+                    run_in("trap '' XFSZ; ulimit -f 1;", MAKE_TRAVEL_WORDGRAPHS_BIN, {corpus})}) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 # Builds nothing; run `make build` (or cmake --build --preset default) first.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bin=build/bin/bench-save-corpus
+bin=${BUILD_DIR:-build}/bin/bench-save-corpus
 if [ ! -x "$bin" ]; then
   echo "run_save_corpus: $bin is not built yet" >&2
   exit 1

@@ -11,6 +11,7 @@
 #include "core/decndef.h"
 #include "core/events.h"
 #include "core/misc.h"
+#include "core/readtrees.h"
 #include "core/screen.h"
 #include "core/showtrees.h"
 #include "core/state.h"
@@ -66,12 +67,6 @@ void notice_at(TreeWindow* window, const std::string& text) {
 }
 
 }  // namespace
-
-void saved_state_reset() {
-  for (int i = 0; i < state.amount; ++i) do_with(state.forest[i].root, reset);
-  state.MODIFIED = 0;
-  clock_gettime(CLOCK_REALTIME, &state.CORPUS_MOD_TIME);
-}
 
 bool save(TreeWindow* window) {
   const std::string& name = state.CORPUS;
@@ -294,7 +289,8 @@ namespace {
 
 // Replaces the chosen label of a hit in tree `tree`. A result longer than a
 // tag may be is refused with a notice (false), so that a replacement never
-// ends the workbench with the edits of the session.
+// ends the workbench with the edits of the session; so is one that the saved
+// corpus could not give back.
 bool replace(Node* hit, int tree, const SearchKeys& keys, TreeWindow* window) {
   const SearchFields& f = window->search;
   const bool syntax = f.replace == 1;
@@ -312,6 +308,10 @@ bool replace(Node* hit, int tree, const SearchKeys& keys, TreeWindow* window) {
                           "allowed, so this tag stays as it is.",
                           syntax ? "syntactic" : "semantic", result.size(), limit),
                    window, false);
+    return false;
+  }
+  if (!readable_label(result, syntax ? 0 : START_SEM_TAG)) {
+    prompt_at_node(hit, syntax ? UNREADABLE_SYN_TAG : UNREADABLE_SEM_TAG, window, false);
     return false;
   }
   state.TREE_CHECKED = state.forest[static_cast<std::size_t>(tree)].checked;

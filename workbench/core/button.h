@@ -44,10 +44,6 @@ bool save(TreeWindow* window);
 // The backup name of a corpus file.
 std::string backup_name(const std::string& corpus);
 
-// After a successful save: the undo information of every node is given back,
-// MODIFIED becomes 0 and CORPUS_MOD_TIME the current time.
-void saved_state_reset();
-
 // The four sliders of "Tree Size Controls": the free gap between levels, the
 // sister distance, the minimum label distance and the line thickness + 1.
 using SizeSliders = std::array<int, 4>;

@@ -421,6 +421,23 @@ TEST_F(SearchTest, ReplacementsThatCannotBeMade) {
   EXPECT_EQ(state.MODIFIED, 0);
 }
 
+TEST_F(SearchTest, AReplacementTheSavedCorpusCouldNotGiveBackIsRefusedAtTheNode) {
+  read_text("((S|f(x) (NP|np N/man) V/walks))");
+  window_.search.prompt = false;
+  window_.search.with = "";
+  press(REPLACE_ALL, "", "(", "", false);  // f(x) would become fx)
+  EXPECT_EQ(screen_.texts(), std::vector<std::string>{UNREADABLE_SEM_TAG});
+  EXPECT_EQ(screen_.notices[0].notice.node, nth(0, 0));
+
+  window_.search.replace = 1;
+  window_.search.with = "N(P";
+  press(REPLACE_ALL, "NP", "", "");
+  EXPECT_EQ(screen_.texts().back(), UNREADABLE_SYN_TAG);
+  EXPECT_EQ(screen_.notices.back().notice.node, nth(0, 1));
+  EXPECT_EQ(tree(0), "(S|f(x) (NP|np N/man) V/walks)");
+  EXPECT_EQ(state.MODIFIED, 0);
+}
+
 TEST_F(SearchTest, AReplacementTooLongForATagIsRefusedAtTheNode) {
   read_text("((S|aa (NP|a N/man) V/walks))");
   window_.search.prompt = false;

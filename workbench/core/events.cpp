@@ -9,6 +9,7 @@
 #include "core/conventions.h"
 #include "core/misc.h"
 #include "core/pipe.h"
+#include "core/readtrees.h"
 #include "core/showtrees.h"
 #include "core/state.h"
 #include "core/store.h"
@@ -502,6 +503,10 @@ void set_tag(TreeWindow* window, const std::string& text) {
                           "\t\t\t\tdefined as START_LEX_TAG in conventions.h",
                           START_LEX_TAG),
                    window, false);
+    return;
+  }
+  if (!readable_label(text, START_SEM_TAG)) {
+    prompt_at_node(node, UNREADABLE_SEM_TAG, window, false);
     return;
   }
   // The node's tree decides the checked counts, whatever the window shows now.

@@ -113,7 +113,8 @@ bool tree_disabled(TreeWindow* window);
 
 // The tag editor's "Ok" (or Return) with the typed text: sets the semantic
 // tag of the node the editor was opened for; an empty text removes it. A text
-// with START_LEX_TAG is refused with a notice.
+// with START_LEX_TAG, or one that the saved corpus could not give back
+// (readable_label), is refused with a notice.
 void set_tag(TreeWindow* window, const std::string& text);
 
 // A key (press or release) on one of the two annotation selectors

@@ -9,6 +9,7 @@
 #include "core/batch.h"
 #include "core/menucall.h"
 #include "core/pipe.h"
+#include "core/readtrees.h"
 #include "core/showtrees.h"
 #include "core/store.h"
 #include "core/testing/core_test.h"
@@ -439,6 +440,24 @@ TEST_F(EventsTest, TheTagEditorRefusesTheLexicalMark) {
   // Every call hid the editor first.
   EXPECT_FALSE(screen_.frames.back().shown);
   EXPECT_EQ(screen_.frames.back().frame, FrameKind::TAG_EDITOR);
+}
+
+TEST_F(EventsTest, TheTagEditorRefusesATagTheSavedCorpusCouldNotGiveBack) {
+  read_text("((S|s (NP|np DET/the N/man) VP/walks))");
+  lay_out();
+  Node* np = nth(0, 1);
+  for (const char* tag : {"f(x", "a)b", "a\tb"}) {
+    screen_.notices.clear();
+    edit_node(&window_, np);
+    set_tag(&window_, tag);
+    EXPECT_STREQ(np->sem_tag, "np") << tag;
+    ASSERT_EQ(screen_.texts(), std::vector<std::string>{UNREADABLE_SEM_TAG}) << tag;
+    EXPECT_EQ(screen_.notices[0].notice.node, np);
+    EXPECT_TRUE(screen_.notices[0].notice.beep);
+  }
+  EXPECT_EQ(state.MODIFIED, 0);
+  set_tag(&window_, "f(x)");
+  EXPECT_STREQ(np->sem_tag, "f(x)");
 }
 
 TEST_F(EventsTest, TheTagEditorCountsInTheTreeOfItsNode) {

@@ -338,6 +338,23 @@ std::size_t readlabel(char* buffer, CorpusInput& file, int kind) {
   return length;
 }
 
+bool readable_label(std::string_view tag, int kind) {
+  int level = 0;
+  for (char ch : tag) {
+    const int c = static_cast<unsigned char>(ch);
+    if (c == ' ') continue;
+    if (!graphic(c) || c == START_LEX_TAG) return false;
+    if (kind != START_SEM_TAG) {
+      if (c == '(' || c == ')' || c == START_SEM_TAG) return false;
+    } else if (c == '(') {
+      ++level;
+    } else if (c == ')' && level-- == 0) {
+      return false;
+    }
+  }
+  return level == 0;
+}
+
 void no_label(int kind) {
   if (kind == START_LEX_TAG) error(format("Lexical item expected in line %d", state.lines));
   if (kind == START_SEM_TAG) error(format("Semantic tag expected in line %d", state.lines));

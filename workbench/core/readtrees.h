@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/decndef.h"
@@ -145,5 +146,22 @@ std::size_t readlabel(char* buffer, CorpusInput& file, int kind);
 
 // Raises the empty-label error of the label kind.
 [[noreturn]] void no_label(int kind);
+
+// True when a tag set to `tag` is written and read back as the same whole
+// label: a semantic tag (kind START_SEM_TAG) without "/" whose parentheses
+// balance, or a syntactic tag (any other kind) without "(", ")", "|" or "/";
+// either with graphic characters only (blanks count, since setting a tag turns
+// them into underscores). The length is not checked here.
+bool readable_label(std::string_view tag, int kind);
+
+// The notices that refuse a tag readable_label() rejects.
+inline constexpr const char* UNREADABLE_SEM_TAG =
+    "The parentheses of a semantic tag must balance, and it\n"
+    "may hold no tabs or other control characters; otherwise\n"
+    "the saved corpus could not be read back.";
+inline constexpr const char* UNREADABLE_SYN_TAG =
+    "A syntactic tag may hold no parentheses, tabs or other\n"
+    "control characters; otherwise the saved corpus could\n"
+    "not be read back.";
 
 }  // namespace arbora

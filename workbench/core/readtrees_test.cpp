@@ -9,9 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/conventions.h"
+#include "core/misc.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "core/testing/core_test.h"
+#include "core/writetrees.h"
 
 namespace arbora {
 namespace {
@@ -172,6 +175,58 @@ TEST_F(ReadTest, EndOfFileInsideATree) {
     EXPECT_EQ(fatal_message([&] { walk(node, *in); }), c.message) << c.text;
     // Partly read nodes stay reachable from `node` only; free them.
     free_tree(node);
+  }
+}
+
+// A tag that readable_label() accepts is written and read back unchanged; one
+// it rejects is not (the reader stops, or reads another tree).
+TEST_F(ReadTest, ReadableLabelsAreExactlyThoseThatReadBack) {
+  struct Case {
+    int kind;
+    const char* tag;
+    bool readable;
+  } cases[] = {
+      {START_SEM_TAG, "f(a,b)", true},
+      {START_SEM_TAG, "(x)(y)", true},
+      {START_SEM_TAG, "a|b", true},
+      {START_SEM_TAG, "a b", true},
+      {START_SEM_TAG, "caf\xc3\xa9", true},
+      {START_SEM_TAG, "f(x", false},
+      {START_SEM_TAG, "a)b", false},
+      {START_SEM_TAG, ")(", false},
+      {START_SEM_TAG, "x)", false},
+      {START_SEM_TAG, "a\tb", false},
+      {0, "NP", true},
+      {0, "N P", true},
+      {0, "N(P", false},
+      {0, "NP)", false},
+      {0, "N|P", false},
+      {0, "N\nP", false},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    read_text("((S (NP|np N/w) V/x))");
+    Node* np = state.forest[0].root->first_dtr;
+    if (c.kind == START_SEM_TAG)
+      new_label(np, c.tag, nullptr);
+    else
+      change_cat(np, c.tag, nullptr);
+    // The tree, and the changed node's two tags apart (bracketed() alone
+    // cannot tell the tag N|P from N with the semantic tag P).
+    auto shape = [] {
+      const Node* n = state.forest[0].root->first_dtr;
+      if (!n) return bracketed(state.forest[0].root);
+      return bracketed(state.forest[0].root) + " / " + n->syn_tag + " / " +
+             (n->sem_tag ? n->sem_tag : "");
+    };
+    const std::string before = shape();
+    const std::string saved = written(save_corpus);
+
+    reset_state();
+    const std::string message = fatal_message([&] { read_text(saved); });
+    const bool same = message.empty() && state.amount == 1 && shape() == before;
+    EXPECT_EQ(same, c.readable) << c.tag << " read back as " << (same ? "" : message);
+    EXPECT_EQ(readable_label(c.tag, c.kind), c.readable) << c.tag;
   }
 }
 

@@ -1,7 +1,7 @@
 // The core's only way to talk to the screen.
 //
 // The window layer implements Screen; the tests use ScriptedScreen
-// (testing/scripted_screen.h); programs without a window use the headless
+// (testing/core_test.h); programs without a window use the headless
 // screen installed by default. Later parts of the workbench add operations.
 #pragma once
 

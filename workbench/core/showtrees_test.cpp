@@ -16,12 +16,6 @@
 namespace arbora {
 namespace {
 
-class FakeFont : public TreeFont {
- public:
-  int string_width(std::string_view s) const override { return 8 * static_cast<int>(s.size()); }
-  int string_height(std::string_view) const override { return 10; }
-};
-
 // Records every drawing call as one line of text.
 class RecordingPainter : public TreePainter {
  public:
@@ -63,7 +57,7 @@ class LayoutTest : public CoreTest {
     return found;
   }
 
-  FakeFont font_;
+  FixedFont font_;
   TreeWindow window_;
 
  private:

@@ -1,4 +1,4 @@
-// A slab of fixed-size cells for the many small records of a corpus (nodes,
+// A slab of fixed-size cells for the many small records of a corpus (the
 // statistics records): allocation from 64 KiB chunks, freed cells reused, and
 // everything given back at once by clear(). Cells come zero-initialized
 // (T{}). Under AddressSanitizer free and unused cells are poisoned, so a use

@@ -12,7 +12,6 @@ void free_forest() {
 
 void reset_state() {
   free_forest();
-  state.nodes.clear();
   tables_init();
   state.labels.clear();
   state.CORPUS.clear();

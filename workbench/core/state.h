@@ -35,8 +35,7 @@ struct State {
   LabelPool labels;
   EntryIndex index;  // the entries of both tables by their text, for lookups
 
-  // Storage of the nodes and of the statistics records.
-  Slab<Node> nodes;
+  // Storage of the statistics records.
   Slab<LabelEntry> label_entries;
   Slab<LexEntry> lex_entries;
   Slab<LabelLink> label_links;

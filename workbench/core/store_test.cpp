@@ -417,13 +417,7 @@ TEST_F(StoreTest, StatisticsStayExactUnderALongRandomSession) {
 
 TEST_F(StoreTest, DumpListsEntriesLinksAndContexts) {
   read_text("*((S|s (N|a/x)))");
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  dump_tables(out);
-  std::fclose(out);
-  std::string dump(text, size);
-  std::free(text);
+  std::string dump = written(dump_tables);
   EXPECT_NE(dump.find("] TERM N: 1/1\n    with SEM a: 1/1\n      under S|s as 1 of 1: 1/1\n"),
             std::string::npos)
       << dump;

@@ -54,8 +54,8 @@ struct CorpusTree {
 // Zero-fills a node.
 void node_init(Node* node);
 
-// Allocates one zero-filled node (from state.nodes; allocation failure is
-// fatal, with newarray's message). Free it with free_node().
+// Allocates one zero-filled node (newarray(1, sizeof(Node)); allocation
+// failure is fatal). Free it with free_node().
 Node* new_node();
 void free_node(Node* node);
 

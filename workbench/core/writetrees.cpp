@@ -382,6 +382,12 @@ WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
   return result;
 }
 
+void saved_state_reset() {
+  for (int i = 0; i < state.amount; ++i) do_with(state.forest[i].root, reset);
+  state.MODIFIED = 0;
+  clock_gettime(CLOCK_REALTIME, &state.CORPUS_MOD_TIME);
+}
+
 namespace {
 
 // A notice in the window, beeping; returns the button chosen.
@@ -418,10 +424,7 @@ SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
     return SaveOutcome::FAILED;
   }
   if (*chosen == WriteFormat::VERU) {
-    for (int i = 0; i < state.amount; ++i)
-      if (state.forest[i].root) do_with(state.forest[i].root, reset);
-    state.MODIFIED = 0;
-    clock_gettime(CLOCK_REALTIME, &state.CORPUS_MOD_TIME);
+    saved_state_reset();
     state.CORPUS = name;
     screen().corpus_renamed(window, name);
   }

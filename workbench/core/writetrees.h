@@ -159,6 +159,11 @@ WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat
 // the whole text is on disk. Changes no corpus state.
 WriteResult write_corpus_file(const std::string& name, WriteFormat kind);
 
+// After the corpus was saved in its own format ("Save", or "Save as" in
+// "VERU-format"): the undo information of every node is given back, MODIFIED
+// becomes 0 and CORPUS_MOD_TIME the current time.
+void saved_state_reset();
+
 // The outcome of save_to_name for the window layer.
 enum class SaveOutcome {
   NOTHING,          // empty name, or "Cancel" at the overwrite question

@@ -27,19 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a writer gives for the corpus now in memory.
-template <class F>
-std::string written(F&& write) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* f = open_memstream(&data, &size);
-  write(f);
-  std::fclose(f);
-  std::string out(data, size);
-  std::free(data);
-  return out;
-}
-
 // The trees in memory, one per line, with their checked marks and word graphs.
 std::string shown() {
   std::string out;

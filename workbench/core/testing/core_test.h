@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -116,6 +118,19 @@ class ScratchDir {
 
 // The whole content of a file ("" when it cannot be read).
 std::string slurp(const std::string& path);
+
+// What `write` writes to a stream (a writer of the corpus or of the tables).
+template <class F>
+std::string written(F&& write) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = open_memstream(&data, &size);
+  write(f);
+  std::fclose(f);
+  std::string out(data, size);
+  std::free(data);
+  return out;
+}
 
 // A tree as one line: "(S|s (NP DET/the N/man) VP/walks)"; a node with
 // daughters in parentheses, a leaf as its label part alone.

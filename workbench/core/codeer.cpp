@@ -39,10 +39,20 @@ bool startcoding() {
   return true;
 }
 
-void stopcoding() {
-  if (coding.encoding) std::fclose(coding.encoding);
+bool stopcoding() {
+  bool ok = true;
+  if (coding.encoding) {
+    bool failed_before = std::ferror(coding.encoding);
+    if (std::fclose(coding.encoding) != 0) {
+      ok = false;
+    } else if (failed_before) {
+      errno = EIO;
+      ok = false;
+    }
+  }
   coding.encoding = nullptr;
   clear_table();
+  return ok;
 }
 
 void nextcode() {
@@ -130,9 +140,9 @@ std::string codeerlex(const char* syn, const char* sem, const char* word) {
   return code;
 }
 
-void write_grammar() {
+bool write_grammar() {
   std::FILE* out = std::fopen(kGrammarFile, "w");
-  if (!out) return;
+  if (!out) return true;
   for (const std::vector<CodeCell>& chain : coding.codes_table) {
     for (const CodeCell& cell : chain) {
       if (cell.uses == 0) continue;
@@ -152,7 +162,10 @@ void write_grammar() {
       std::fputc('\n', out);
     }
   }
-  std::fclose(out);
+  bool failed_before = std::ferror(out);
+  if (std::fclose(out) != 0) return false;
+  if (failed_before) errno = EIO;
+  return !failed_before;
 }
 
 }  // namespace arbora

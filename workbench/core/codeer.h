@@ -69,8 +69,10 @@ extern Coding coding;
 // cannot be created; the caller reports ".encoding" with the system error.
 bool startcoding();
 
-// Closes ".encoding" and frees every cell.
-void stopcoding();
+// Closes ".encoding" and frees every cell. False, with errno set, when a
+// write to ".encoding" or its closing failed (a full disk): the codes in the
+// written terms then cannot all be looked up, and the write must not count as done.
+bool stopcoding();
 
 // The code of a semantic tag ("DOP-format"): the same tag always gets the same
 // code within one write; a new tag gets the next code, logged to ".encoding".
@@ -93,7 +95,8 @@ void nextcode();
 std::string rank_code(int r);
 
 // Writes "underlying_CFG" in the current directory; writes nothing, without a
-// message, when the file cannot be created.
-void write_grammar();
+// message, when the file cannot be created. False, with errno set, when the
+// file was created but writing or closing it failed.
+bool write_grammar();
 
 }  // namespace arbora

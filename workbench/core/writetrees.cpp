@@ -351,8 +351,18 @@ WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat
       result.error = errno;
       return result;
     }
-    if (kind == WriteFormat::DOP2) write_grammar();
-    stopcoding();
+    bool grammar_written = kind != WriteFormat::DOP2 || write_grammar();
+    int grammar_error = errno;
+    if (!stopcoding()) {
+      result.file = ".encoding";
+      result.error = errno;
+      return result;
+    }
+    if (!grammar_written) {
+      result.file = "underlying_CFG";
+      result.error = grammar_error;
+      return result;
+    }
     result.footer = result.augmented
                         ? format("%s written in \"augmented\" DOP-format %d", name.c_str(), number)
                         : format("%s written in DOP-format %d", name.c_str(), number);

@@ -441,6 +441,28 @@ TEST_F(FailingWriteTest, AnEncodingFileThatCannotBeCreatedStopsTheExportOnly) {
   EXPECT_EQ(coding.encoding, nullptr);
 }
 
+// The terms are short codes, the encoding file holds the long tags: a full
+// disk that only the encoding file meets must still fail the export.
+TEST_F(FailingWriteTest, AnEncodingFileCutShortFailsTheExport) {
+  reset_state();
+  std::string corpus;
+  for (int i = 0; i < 60; ++i)
+    corpus += "((S|t" + std::to_string(i) + std::string(900, 'x') + " N/w))\n";
+  read_text(corpus);
+  std::string old = dir_.file("t.dop", "old terms\n");
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 16 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  expect_failure("t.dop", "DOP-format", ".encoding: File too large");
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(slurp(old), "old terms\n");
+  EXPECT_EQ(coding.encoding, nullptr);
+}
+
 TEST_F(WriterTest, NoticesOfTheWriteInChoice) {
   auginfo(nullptr, "VERU-format");
   auginfo(nullptr, "Info-format");

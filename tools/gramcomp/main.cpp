@@ -219,21 +219,6 @@ void WriteListName(const char* prefix, const char* k, const char* name) {
   WRITEX(name);
 }
 
-// The queue of one kind of a rules record (null for an empty record).
-const RuleQueue* QueueOf(const NT_RulesRec* rules, int kind) {
-  if (!rules) return nullptr;
-  switch (kind) {
-    case kUnary:
-      return &rules->U;
-    case kBinary:
-      return &rules->B;
-    case kTerm:
-      return &rules->T;
-    default:
-      return &rules->Eps;
-  }
-}
-
 // The rule list of one symbol in one role for one kind.
 void WriteRuleList(const char* prefix, const char* k, int kind, const NT_Elem* elem) {
   int count = RulesSize(elem->rules, kind);
@@ -257,7 +242,7 @@ void WriteRuleList(const char* prefix, const char* k, int kind, const NT_Elem* e
   WRITE("COUNT");
   WRITE("]");
   WRITE(" =  {");
-  QMap(*QueueOf(elem->rules, kind), [](int num, RuleUnit* next) {
+  MapRules(elem->rules, kind, [](int num, RuleUnit* next) {
     WRITEI(num);
     if (next) WRITE(", ");
     if (++NumbersWritten % 9 == 0) WRITE("\n");

@@ -111,7 +111,7 @@ int ispostag(const CfgNode* node);
 // additions ("sss", "sss@") follow unless globals.SkipRootAdditions is set.
 // Malformed input ends the process: more than 95 children with the assertion
 // "95 >= num"; a missing ")" with "Error: character is %c\n" on standard error and the
-// assertion "ch == ')'"; text that is no tree with "Error: no tree at \"%s\"\n"; nesting
+// assertion "ch == ')'"; text that is no tree with "Error: no tree at character %c\n"; nesting
 // deeper than MAX_TREE_DEPTH with "Error: tree nested deeper than %d levels\n".
 void decode_cfg(FILE* file, CfgTree* tree);
 CfgNode* decode_cfgnodes(FILE* file, double address, CfgNode* parent);

@@ -2,6 +2,8 @@
 // the fatal reporter.
 #include "vartok.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdlib>
 
@@ -46,6 +48,15 @@ void Fatal(FILE* stream, const char* format, ...) {
   std::fflush(stream);
   if (fatal_handler) fatal_handler(1);
   std::exit(1);
+}
+
+bool IsInputFile(FILE* input, const char* name) {
+  struct stat in_stat, out_stat;
+  if (!input || !name || fstat(fileno(input), &in_stat) != 0 || stat(name, &out_stat) != 0) {
+    return false;
+  }
+  return in_stat.st_dev == out_stat.st_dev && in_stat.st_ino == out_stat.st_ino &&
+         S_ISREG(in_stat.st_mode);
 }
 
 void AssertFail(const char* condition, const char* file, unsigned line, const char* function) {

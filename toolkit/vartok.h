@@ -58,6 +58,11 @@ void SetFatalHandler(FatalHandler handler);
 [[noreturn]] void Fatal(FILE* stream, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// True when `name` names the regular file that the open stream `input` reads, so that
+// opening `name` for writing would destroy the input before it is read.  The programs
+// refuse such an output.
+bool IsInputFile(FILE* input, const char* name);
+
 // Assertion failure report in the C library's form, then abort().
 [[noreturn]] void AssertFail(const char* condition, const char* file, unsigned line,
                              const char* function);

@@ -105,6 +105,22 @@ check "an input file that cannot be opened leaves standard input" 0 "" \
 golden "read from standard input" out.c example.c
 check "an output file that cannot be opened" 1 "" "Can't open no/such/dir.c$nl" \
   -- "$prog" -i "$data/example.gram" -o no/such/dir.c
+fresh
+cp "$data/example.gram" g.gram
+for args in "-i g.gram -o g.gram" "g.gram g.gram" "-o g.gram g.gram"; do
+  # shellcheck disable=SC2086
+  check "the grammar file is never overwritten: $args" 1 "" \
+    "Err: g.gram is the input file: not overwriting it$nl" -- "$prog" $args
+  cmp -s g.gram "$data/example.gram" && passed=$((passed + 1)) || fail "$args: g.gram changed"
+done
+cp "$data/example.gram" .CodesList.bin
+check "the codes file is never the grammar file" 1 "" \
+  "Err: .CodesList.bin is the input file: not overwriting it$nl" -- "$prog" -i .CodesList.bin -o out.c
+cmp -s .CodesList.bin "$data/example.gram" && passed=$((passed + 1)) || fail ".CodesList.bin changed"
+check "a grammar on standard input is not overwritten either" 1 "" \
+  "Err: g.gram is the input file: not overwriting it$nl" -- bash -c "'$prog' -o g.gram <g.gram"
+cmp -s g.gram "$data/example.gram" && passed=$((passed + 1)) || fail "standard input: g.gram changed"
+fresh
 rm -f .CodesList.bin
 mkdir .CodesList.bin
 check "a codes file that cannot be opened" 1 "" "Can't open .CodesList.bin$nl" \

@@ -219,21 +219,6 @@ void WriteListName(const char* prefix, const char* k, const char* name) {
   WRITEX(name);
 }
 
-// The queue of one kind of a rules record (null for an empty record).
-const RuleQueue* QueueOf(const NT_RulesRec* rules, int kind) {
-  if (!rules) return nullptr;
-  switch (kind) {
-    case kUnary:
-      return &rules->U;
-    case kBinary:
-      return &rules->B;
-    case kTerm:
-      return &rules->T;
-    default:
-      return &rules->Eps;
-  }
-}
-
 // The rule list of one symbol in one role for one kind.
 void WriteRuleList(const char* prefix, const char* k, int kind, const NT_Elem* elem) {
   int count = RulesSize(elem->rules, kind);
@@ -257,7 +242,7 @@ void WriteRuleList(const char* prefix, const char* k, int kind, const NT_Elem* e
   WRITE("COUNT");
   WRITE("]");
   WRITE(" =  {");
-  QMap(*QueueOf(elem->rules, kind), [](int num, RuleUnit* next) {
+  MapRules(elem->rules, kind, [](int num, RuleUnit* next) {
     WRITEI(num);
     if (next) WRITE(", ");
     if (++NumbersWritten % 9 == 0) WRITE("\n");
@@ -631,25 +616,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  bool input_given = false, output_given = false;
-  FILE* out = stdout;
-  std::string out_name = "standard output";
+  // The files are opened once the whole command line is read, so that an output is
+  // never opened (and emptied) before it is known not to be the grammar file.
+  const char* input_name = nullptr;
+  const char* output_name = nullptr;
   int opt;
   while ((opt = getopt(argc, argv, "i:o:N:")) != -1) {
     switch (opt) {
       case 'i':
-        input_given = true;
-        if (FILE* in = std::fopen(optarg, "r")) {
-          yyin = in;
-        } else {
-          std::fprintf(stderr, "Can't open %s\n", optarg);
-        }
+        input_name = optarg;
         break;
       case 'o':
-        output_given = true;
-        out = std::fopen(optarg, "w");
-        out_name = optarg;
-        if (!out) Fatal(stderr, "Can't open %s\n", optarg);
+        output_name = optarg;
         break;
       case 'N':
         GrammarNum = std::atoi(optarg);
@@ -664,17 +642,29 @@ int main(int argc, char** argv) {
     USAGE();
     return 1;
   }
-  if (optind < argc && !input_given) {
-    if (FILE* in = std::fopen(argv[optind], "r")) {
+  if (optind < argc && !input_name) input_name = argv[optind];
+  if (optind + 1 < argc && !output_name) output_name = argv[optind + 1];
+
+  if (input_name) {
+    if (FILE* in = std::fopen(input_name, "r")) {
       yyin = in;
     } else {
-      std::fprintf(stderr, "Can't open %s\n", argv[optind]);
+      std::fprintf(stderr, "Can't open %s\n", input_name);
     }
   }
-  if (optind + 1 < argc && !output_given) {
-    out = std::fopen(argv[optind + 1], "w");
-    out_name = argv[optind + 1];
-    if (!out) Fatal(stderr, "Can't open %s\n", argv[optind + 1]);
+  if (!yyin) yyin = stdin;
+  auto refuse_input = [](const std::string& name) {
+    if (IsInputFile(yyin, name.c_str())) {
+      Fatal(stderr, "Err: %s is the input file: not overwriting it\n", name.c_str());
+    }
+  };
+  FILE* out = stdout;
+  std::string out_name = "standard output";
+  if (output_name) {
+    out_name = output_name;
+    refuse_input(out_name);
+    out = std::fopen(output_name, "w");
+    if (!out) Fatal(stderr, "Can't open %s\n", output_name);
   }
 
   if (GrammarNum >= 3) Fatal(stderr, "Err: not legal ( -N<num>:  0<= <num> <= 2 )\n");
@@ -689,6 +679,7 @@ int main(int argc, char** argv) {
   WriteHeader();
 
   CODESFNAME = CodesFileName(GrammarNum, GrammarArg);
+  refuse_input(CODESFNAME);
   FILE* codes = std::fopen(CODESFNAME.c_str(), "wb");
   if (!codes) Fatal(stderr, "Can't open %s\n", CODESFNAME.c_str());
   writer.codes = codes;
@@ -700,7 +691,6 @@ int main(int argc, char** argv) {
   writer.productions = Productions;
   CrWord_Hash();
   CRInit();
-  if (!yyin) yyin = stdin;
   yylex();
   if (!HashSeen) {
     Fatal(stderr, "Err: the grammar text ends without \"#\"; no tables were written\n");

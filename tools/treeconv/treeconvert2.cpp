@@ -3,7 +3,6 @@
 // reads Penn-style treebanks; it can also rewrite wide coordinations into right-linear
 // chains.  The mode is the name the program is started under (the build puts links with
 // the mode names beside the program); under any other name it does nothing.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,13 +82,6 @@ std::string_view BaseName(const char* path) {
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-bool SameFile(FILE* input, const char* output_name) {
-  struct stat in_stat, out_stat;
-  if (fstat(fileno(input), &in_stat) != 0 || stat(output_name, &out_stat) != 0) return false;
-  return in_stat.st_dev == out_stat.st_dev && in_stat.st_ino == out_stat.st_ino &&
-         S_ISREG(in_stat.st_mode);
-}
-
 // Reads the next tree of the mode's input form into the holder.
 void ReadTree(Mode mode, FILE* in, CfgTree* tree) {
   switch (mode) {
@@ -152,7 +144,7 @@ int main(int argc, char** argv) {
   }
   FILE* out = stdout;
   if (output_name) {
-    if (SameFile(in, output_name)) {
+    if (IsInputFile(in, output_name)) {
       std::fprintf(stderr, "File <%s> is the input file: not overwriting it\n", output_name);
       std::fclose(in);
       return 1;

@@ -1,0 +1,154 @@
+#include "ParseDriver.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "DefsGrammar.h"
+#include "GramWriter.h"
+#include "ParseForest.h"
+#include "SetsHashed.h"
+#include "ShowAux.h"
+#include "cfgtree.h"
+#include "chart/ChartArena.h"
+#include "chart/ChartParse.h"
+
+namespace vartok::driver {
+
+namespace {
+
+const char* ExitMeaning(int code) {
+  switch (code) {
+    case 3:
+      return "a word the grammar does not know, and no unknown-word terminal";
+    case 4:
+      return "empty input";
+    case 6:
+      return "no parse";
+    default:
+      return "the run ended";
+  }
+}
+
+// Installs the throwing exit handler for the lifetime of one run.
+struct RunScope {
+  RunScope() { SetExitHandler(ThrowParseExit); }
+  ~RunScope() {
+    SetExitHandler(nullptr);
+    ReleaseChartMemory();
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> SplitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t k = 0;
+  while (k < line.size()) {
+    while (k < line.size() && (line[k] == ' ' || line[k] == '\t' || line[k] == '\r')) ++k;
+    std::size_t start = k;
+    while (k < line.size() && line[k] != ' ' && line[k] != '\t' && line[k] != '\r') ++k;
+    if (k > start) words.emplace_back(line.substr(start, k - start));
+  }
+  return words;
+}
+
+std::string InputTerminal(std::string_view word) {
+  return gramwriter::GrammarTextSymbol(PtbTerminal(word));
+}
+
+SentenceResult AnswerLine(std::string_view line, long line_number, const Options& options) {
+  auto start = std::chrono::steady_clock::now();
+  SentenceResult result;
+  std::vector<std::string> words = SplitWords(line);
+  std::vector<std::string> terminals;
+  std::vector<const char*> terms, originals;
+  for (const std::string& w : words) terminals.push_back(InputTerminal(w));
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    terms.push_back(terminals[k].c_str());
+    originals.push_back(words[k].c_str());
+  }
+  int n = static_cast<int>(words.size());
+  result.words = n;
+
+  RunScope scope;
+  Table* table = nullptr;
+  ParForest* forest = nullptr;
+  int* tags = nullptr;
+  core.ERROR = 0;
+  core.ErIsUnknownW = 0;
+  try {
+    Word* sentence = NewSentence(terms.data(), originals.data(), n);
+    tags = TagSentence(sentence);
+    if (core.ERROR == 1) {
+      core.ERROR = 0;
+      TagUnknownWs(sentence, tags);
+      if (core.ERROR && IsSentence()) EXIT(3);
+    }
+    table = CrTable(n);
+    PARSE(&table, tags, n, nullptr);
+    forest = GenParF(table, n);
+  } catch (const ParseExit& e) {
+    result.exit_code = e.code;
+    std::fprintf(stderr, "vartok-parse: line %ld: %s (exit code %d)\n", line_number,
+                 ExitMeaning(e.code), e.code);
+    FreeParForest(forest);
+    forest = nullptr;
+    table = nullptr;
+  }
+  if (options.count) {
+    NumOfNodesInPF(forest);
+    CountNodesInTAB(table, n);
+  }
+  if (forest) {
+    for (PList c = forest->StartItems; c; c = c->next) {
+      result.parses += NumOfNodesInItem(static_cast<Item*>(c->elem));
+    }
+  }
+  if (table) {
+    ChartSize size = SizeOfChart(table, n);
+    result.items = size.items;
+    MapOnTableEntries(table, n, [&](int, int, Entry** cell) {
+      SetsMapValid(*cell, [&](Item*) { ++result.valid_items; });
+    });
+  }
+  result.chart_bytes = ChartMemoryInUse();
+  FreeParForest(forest);
+  if (table) FreeTable(table, n);
+  std::free(tags);
+  result.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (options.stats) {
+    std::fprintf(stderr,
+                 "vartok-parse: line %ld: %d words, %ld items (%ld in parses), %s parses, "
+                 "%.1f MB chart, %.3f s\n",
+                 line_number, n, result.items, result.valid_items, CountText(result.parses).c_str(),
+                 result.chart_bytes / 1048576.0, result.seconds);
+  }
+  return result;
+}
+
+long RunFilter(FILE* in, const Options& options) {
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  long lines = 0;
+  bool tty = options.progress && isatty(2);
+  ssize_t length;
+  while ((length = getline(&buffer, &capacity, in)) >= 0) {
+    std::string_view line(buffer, static_cast<std::size_t>(length));
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    ++lines;
+    AnswerLine(line, lines, options);
+    std::fflush(TraceOut());
+    if (options.progress && (tty || lines % 100 == 0)) {
+      std::fprintf(stderr, tty ? "\rvartok-parse: %ld sentences" : "vartok-parse: %ld sentences\n",
+                   lines);
+    }
+  }
+  if (tty) std::fputs("\n", stderr);
+  std::free(buffer);
+  return lines;
+}
+
+}  // namespace vartok::driver

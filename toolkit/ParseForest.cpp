@@ -1,0 +1,70 @@
+#include "ParseForest.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "SetsHashed.h"
+
+namespace vartok {
+
+void CrParF() {}
+
+ParForest* InitParF() {
+  return static_cast<ParForest*>(AllocElem(sizeof(ParForest)));
+}
+
+PList StartItemsList(Table* table, int n) {
+  if (!table || n < 1) return nullptr;
+  PList list = nullptr, *tail = &list;
+  MapOnLHSEnded(*ENTRY_Of(table, 0, n), grammar.StartNonterminal, [&](Item* item) {
+    *tail = CrPList(item);
+    tail = &(*tail)->next;
+  });
+  // The index lists hold the newest first: back to entry order.
+  return RotatePL(list);
+}
+
+void MarkPF(PList list) {
+  std::vector<Item*> stack;
+  for (PList c = list; c; c = c->next) stack.push_back(static_cast<Item*>(c->elem));
+  while (!stack.empty()) {
+    Item* item = stack.back();
+    stack.pop_back();
+    if (!item || item->state == 1 || item->state == kFreedItem) continue;
+    item->state = 1;
+    for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
+      stack.push_back(static_cast<Item*>(cell->elem));
+      for (PList c = static_cast<PList>(cell->data); c; c = c->next) {
+        stack.push_back(static_cast<Item*>(c->elem));
+      }
+    }
+  }
+}
+
+ParForest* GenParF(Table* table, int n) {
+  ParForest* forest = InitParF();
+  forest->StartItems = StartItemsList(table, n);
+  if (forest->StartItems) MarkPF(forest->StartItems);
+  return forest;
+}
+
+void FreeParForest(ParForest* forest) {
+  if (!forest) return;
+  FreePListN(forest->StartItems);
+  FreePListN(forest->Second);
+  FreePListN(forest->Third);
+  FreePListN(forest->Fourth);
+  std::free(forest);
+}
+
+int ParForestEmpty(const ParForest* forest) {
+  return !forest || !forest->StartItems ? 1 : 0;
+}
+
+void ParForestMap(const ParForest* forest, int which, const std::function<void(Item*)>& fn) {
+  if (!forest) return;
+  PListMapV(which == 0 ? forest->StartItems : forest->Second,
+            [&](void* elem) { fn(static_cast<Item*>(elem)); });
+}
+
+}  // namespace vartok

@@ -1,0 +1,81 @@
+#include "ShowAux.h"
+
+#include <cstdio>
+#include <string>
+
+#include "SetsHashed.h"
+
+namespace vartok {
+
+std::string CountText(double count) {
+  char text[64];
+  if (count < 9007199254740992.0) {
+    std::snprintf(text, sizeof text, "%.0f", count);
+  } else {
+    std::snprintf(text, sizeof text, "%.6e", count);
+  }
+  return text;
+}
+
+double NumOfNodesInItem(Item* item) {
+  if (item->flags & kCounted) return item->count;
+  double count = 0;
+  if (item->kind == kTermRule) {
+    count = 1;
+  } else {
+    switch (item->dot) {
+      case 1:
+        break;
+      case 2:
+        for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
+          count += NumOfNodesInItem(static_cast<Item*>(cell->elem));
+        }
+        break;
+      case 3:
+        for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
+          double children = 0;
+          for (PList c = static_cast<PList>(cell->data); c; c = c->next) {
+            children += NumOfNodesInItem(static_cast<Item*>(c->elem));
+          }
+          count += NumOfNodesInItem(static_cast<Item*>(cell->elem)) * children;
+        }
+        break;
+      default:
+        Fatal(stdout, "error: default value for Dot in ShowAux");
+    }
+  }
+  item->count = count;
+  item->flags |= kCounted;
+  return count;
+}
+
+void NumOfNodesInPF(const ParForest* forest) {
+  FILE* out = TraceOut();
+  std::fprintf(out, "length:%d  Number of parses:", core._sen_length);
+  if (!forest) {
+    std::fputs("  0 (empty parse-forest)", out);
+  } else if (!forest->StartItems) {
+    std::fputs("  0 (no start items)", out);
+  } else {
+    double sum = 0;
+    for (PList c = forest->StartItems; c; c = c->next) {
+      sum += NumOfNodesInItem(static_cast<Item*>(c->elem));
+    }
+    std::fputs(CountText(sum).c_str(), out);
+  }
+  std::fputs("\n", out);
+}
+
+void CountNodesInTAB(Table* table, int n) {
+  long count = 0;
+  if (table) {
+    for (int length = 1; length <= n; ++length) {
+      MapOnEntriesForSpan(table, length, n, [&](int, int, Entry** cell) {
+        SetsMapValid(*cell, [&](Item*) { ++count; });
+      });
+    }
+  }
+  std::fprintf(TraceOut(), "%d %ld\n", n, count);
+}
+
+}  // namespace vartok

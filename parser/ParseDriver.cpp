@@ -106,9 +106,11 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
       result.parses += NumOfNodesInItem(static_cast<Item*>(c->elem));
     }
   }
-  if (table) {
+  if (table && options.stats) {
     ChartSize size = SizeOfChart(table, n);
     result.items = size.items;
+    result.cells = size.cells;
+    result.ended = size.ended;
     MapOnTableEntries(table, n, [&](int, int, Entry** cell) {
       SetsMapValid(*cell, [&](Item*) { ++result.valid_items; });
     });
@@ -121,9 +123,10 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.stats) {
     std::fprintf(stderr,
-                 "vartok-parse: line %ld: %d words, %ld items (%ld in parses), %s parses, "
-                 "%.1f MB chart, %.3f s\n",
-                 line_number, n, result.items, result.valid_items, CountText(result.parses).c_str(),
+                 "vartok-parse: line %ld: %d words, %ld items (%ld ended, %ld in parses), %ld "
+                 "added-by cells, %s parses, %.1f MB chart, %.3f s\n",
+                 line_number, n, result.items, result.ended, result.valid_items, result.cells,
+                 CountText(result.parses).c_str(),
                  result.chart_bytes / 1048576.0, result.seconds);
   }
   return result;

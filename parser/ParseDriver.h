@@ -35,6 +35,8 @@ struct SentenceResult {
   int exit_code = 0;  // 0, or the code the run ended with
   double parses = 0;
   long items = 0;
+  long cells = 0;
+  long ended = 0;
   long valid_items = 0;
   std::size_t chart_bytes = 0;
   double seconds = 0;

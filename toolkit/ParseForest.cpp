@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SetsHashed.h"
+#include "chart/PointerMap.h"
 
 namespace vartok {
 
@@ -25,18 +26,26 @@ PList StartItemsList(Table* table, int n) {
 }
 
 void MarkPF(PList list) {
+  // Child lists are shared between cells (Chart.h): each is walked once.
+  PointerMap<char> walked;
   std::vector<Item*> stack;
-  for (PList c = list; c; c = c->next) stack.push_back(static_cast<Item*>(c->elem));
+  auto push = [&](void* elem) {
+    Item* item = static_cast<Item*>(elem);
+    if (item && item->state != 1 && item->state != kFreedItem) {
+      item->state = 1;
+      stack.push_back(item);
+    }
+  };
+  for (PList c = list; c; c = c->next) push(c->elem);
   while (!stack.empty()) {
     Item* item = stack.back();
     stack.pop_back();
-    if (!item || item->state == 1 || item->state == kFreedItem) continue;
-    item->state = 1;
     for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
-      stack.push_back(static_cast<Item*>(cell->elem));
-      for (PList c = static_cast<PList>(cell->data); c; c = c->next) {
-        stack.push_back(static_cast<Item*>(c->elem));
-      }
+      if (PDCell* ahead = cell->next) __builtin_prefetch(ahead->elem);
+      push(cell->elem);
+      PList children = static_cast<PList>(cell->data);
+      if (!children || !walked.Put(children, 1)) continue;
+      for (PList c = children; c; c = c->next) push(c->elem);
     }
   }
 }

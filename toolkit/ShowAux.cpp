@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "SetsHashed.h"
+#include "chart/ChartArena.h"
+#include "chart/PointerMap.h"
 
 namespace vartok {
 
@@ -17,6 +20,26 @@ std::string CountText(double count) {
   return text;
 }
 
+namespace {
+
+// The sum of the counts of a child list.  Child lists are shared by every cell that
+// combines with the same entry and symbol, so each list is summed once (per sentence).
+double ChildrenCount(PList children) {
+  static PointerMap<double> sums;
+  static uint64_t generation = 0;
+  if (generation != ChartGeneration()) {
+    sums.Clear();
+    generation = ChartGeneration();
+  }
+  if (double* known = sums.Find(children)) return *known;
+  double sum = 0;
+  for (PList c = children; c; c = c->next) sum += NumOfNodesInItem(static_cast<Item*>(c->elem));
+  sums.Put(children, sum);
+  return sum;
+}
+
+}  // namespace
+
 double NumOfNodesInItem(Item* item) {
   if (item->flags & kCounted) return item->count;
   double count = 0;
@@ -28,15 +51,15 @@ double NumOfNodesInItem(Item* item) {
         break;
       case 2:
         for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
+          if (PDCell* ahead = cell->next) __builtin_prefetch(ahead->elem);
           count += NumOfNodesInItem(static_cast<Item*>(cell->elem));
         }
         break;
       case 3:
         for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
-          double children = 0;
-          for (PList c = static_cast<PList>(cell->data); c; c = c->next) {
-            children += NumOfNodesInItem(static_cast<Item*>(c->elem));
-          }
+          // The cells of one item lie side by side; what they point to does not.
+          if (PDCell* ahead = cell->next) __builtin_prefetch(ahead->elem);
+          double children = ChildrenCount(static_cast<PList>(cell->data));
           count += NumOfNodesInItem(static_cast<Item*>(cell->elem)) * children;
         }
         break;

@@ -14,13 +14,14 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kAlign = 16;
 
 struct Arena {
-  std::vector<char*> chunks;   // reused after a release (up to kKeep of them)
+  std::vector<char*> chunks;   // reused after a release
   std::vector<char*> large;    // requests of more than a chunk
   char* at = nullptr;
   char* end = nullptr;
   std::size_t in_use = 0;
   std::size_t peak = 0;
   std::size_t next_chunk = 0;   // index of the next chunk to reuse
+  uint64_t generation = 0;
 
   ~Arena() {
     for (char* c : chunks) std::free(c);
@@ -73,8 +74,9 @@ void ReleaseChartMemory() {
   Arena& a = arena();
   for (char* c : a.large) std::free(c);
   a.large.clear();
-  // Keep a few chunks for the next sentence; give the rest back to the system.
-  constexpr std::size_t kKeep = 64;
+  // Keep the chunks (up to 1 GB) for the next sentence: memory the system has already
+  // handed over costs no page faults the second time.
+  constexpr std::size_t kKeep = 1024;
   while (a.chunks.size() > kKeep) {
     std::free(a.chunks.back());
     a.chunks.pop_back();
@@ -82,6 +84,11 @@ void ReleaseChartMemory() {
   a.next_chunk = 0;
   a.at = a.end = nullptr;
   a.in_use = 0;
+  ++a.generation;
+}
+
+uint64_t ChartGeneration() {
+  return arena().generation;
 }
 
 std::size_t ChartMemoryInUse() {

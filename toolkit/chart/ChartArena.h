@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace vartok {
@@ -31,6 +32,10 @@ T* ChartNew(std::size_t count = 1) {
 // Everything allocated since the last release is gone; one chunk is kept for the next
 // sentence.
 void ReleaseChartMemory();
+
+// Counts the releases: a cache keyed by addresses of chart records is stale once this
+// has changed (the arena hands the same addresses out again).
+uint64_t ChartGeneration();
 
 // Bytes handed out since the last release, and the largest that figure has been.
 std::size_t ChartMemoryInUse();

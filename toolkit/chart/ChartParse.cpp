@@ -23,6 +23,17 @@ struct Scratch {
   std::vector<int> touched_unary, touched_waiting, touched_ended;
   std::vector<uint32_t> queued, finished;  // by nonterminal: stamps of the current span
   uint32_t stamp = 0;
+  // The combinations of one span: (ended item, earlier item, child list), and per
+  // binary rule the number of its cells and the next free one, so that each item's
+  // cells lie side by side (the passes over the chart read them in a row).
+  struct Pair {
+    Item* item;
+    Item* earlier;
+    PList children;
+  };
+  std::vector<Pair> pairs;
+  std::vector<int> cell_count;
+  std::vector<PDCell*> next_cell;
 };
 
 Scratch& ScratchFor(const BoundGrammar* g) {
@@ -35,6 +46,8 @@ Scratch& ScratchFor(const BoundGrammar* g) {
     s.ended.assign(g->tables.BRSize, nullptr);
     s.queued.assign(g->tables.NonTSize, 0);
     s.finished.assign(g->tables.NonTSize, 0);
+    s.cell_count.assign(g->tables.BRSize, 0);
+    s.next_cell.assign(g->tables.BRSize, nullptr);
   }
   return s;
 }
@@ -152,7 +165,8 @@ void SpanBuilder::Combine() {
         if (earlier->state == kFreedItem) continue;
         Item* item = s_.ended[earlier->RuleNum];
         if (!item) item = Make(s_.ended, s_.touched_ended, earlier->RuleNum, kBinaryRule, 3);
-        Append(item->AddedBy, NewCell(earlier, children));
+        ++s_.cell_count[earlier->RuleNum];
+        s_.pairs.push_back({item, earlier, children});
       }
     };
     if (left->rhs2.count <= right->lhs.count) {
@@ -167,6 +181,20 @@ void SpanBuilder::Combine() {
       }
     }
   }
+  for (int rule : s_.touched_ended) {
+    if (int count = s_.cell_count[rule]) {
+      s_.next_cell[rule] = static_cast<PDCell*>(ChartAlloc(sizeof(PDCell) * count));
+      s_.cell_count[rule] = 0;
+    }
+  }
+  for (const Scratch::Pair& p : s_.pairs) {
+    PDCell* cell = s_.next_cell[p.item->RuleNum]++;
+    cell->elem = p.earlier;
+    cell->data = p.children;
+    cell->next = nullptr;
+    Append(p.item->AddedBy, cell);
+  }
+  s_.pairs.clear();
 }
 
 void SpanBuilder::Queue(int nt) {

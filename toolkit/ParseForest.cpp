@@ -40,12 +40,11 @@ void MarkPF(PList list) {
   while (!stack.empty()) {
     Item* item = stack.back();
     stack.pop_back();
-    for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
-      if (PDCell* ahead = cell->next) __builtin_prefetch(ahead->elem);
-      push(cell->elem);
-      PList children = static_cast<PList>(cell->data);
-      if (!children || !walked.Put(children, 1)) continue;
-      for (PList c = children; c; c = c->next) push(c->elem);
+    for (const AddedByCell& cell : item->AddedBy) __builtin_prefetch(cell.elem);
+    for (const AddedByCell& cell : item->AddedBy) {
+      push(cell.elem);
+      if (!cell.data || !walked.Put(cell.data, 1)) continue;
+      for (PList c = cell.data; c; c = c->next) push(c->elem);
     }
   }
 }

@@ -124,25 +124,6 @@ bool HasForest(const Item* item) {
   return NonEmptyDerForest(item->forest) == 1;
 }
 
-PDCell* NewCell(void* elem, void* data) {
-  PDCell* cell = static_cast<PDCell*>(ChartAlloc(sizeof(PDCell)));
-  cell->elem = elem;
-  cell->data = data;
-  cell->next = cell->prev = nullptr;
-  return cell;
-}
-
-void Append(PDList& list, PDCell* cell) {
-  cell->prev = list.last;
-  cell->next = nullptr;
-  if (list.last) {
-    list.last->next = cell;
-  } else {
-    list.first = cell;
-  }
-  list.last = cell;
-}
-
 }  // namespace
 
 int USE_FAST_ARRAYS(int i, int j) {
@@ -424,61 +405,45 @@ void MapAllRHS2Oths_VDF(const Entry* set, const std::function<void(int, Item*)>&
   });
 }
 
-void UnshareAddedBy(Item* item) {
-  if (!(item->flags & kSharedAddedBy)) return;
-  PDList copy{nullptr, nullptr};
-  for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
-    Append(copy, NewCell(cell->elem, cell->data));
-  }
-  item->AddedBy = copy;
-  item->flags &= static_cast<uint8_t>(~kSharedAddedBy);
-}
-
 void ItemAddedBy(Item* item, Item* by) {
-  UnshareAddedBy(item);
-  Append(item->AddedBy, NewCell(by, nullptr));
+  AppendAddedBy(item, by, nullptr);
   UpdateLevel(item, by);
 }
 
 void ItemEAddedBy(Item* item, Item* by) {
-  UnshareAddedBy(item);
-  PDCell* cell = NewCell(by, nullptr);
-  cell->next = item->AddedBy.first;
-  if (item->AddedBy.first) {
-    item->AddedBy.first->prev = cell;
-  } else {
-    item->AddedBy.last = cell;
-  }
-  item->AddedBy.first = cell;
+  AppendAddedBy(item, by, nullptr);
+  AddedByList& list = item->AddedBy;
+  std::memmove(list.cells + 1, list.cells, sizeof(AddedByCell) * (list.count - 1));
+  list.cells[0] = AddedByCell{by, nullptr};
   UpdateLevel(item, by);
 }
 
 void ItemEDAddedBy(Item* item, Item* by) {
-  UnshareAddedBy(item);
-  if (!item->AddedBy.first) Append(item->AddedBy, NewCell(nullptr, nullptr));
-  PDCell* first = item->AddedBy.first;
+  if (item->AddedBy.count == 0) {
+    AppendAddedBy(item, nullptr, nullptr);
+  } else {
+    UnshareAddedBy(item);
+  }
   // Pushing in front leaves a shared child list as it was.
+  AddedByCell& first = item->AddedBy.cells[0];
   PList cell = static_cast<PList>(ChartAlloc(sizeof(PListCell)));
   cell->elem = by;
-  cell->next = static_cast<PList>(first->data);
-  first->data = cell;
+  cell->next = first.data;
+  first.data = cell;
   UpdateLevel(item, by);
 }
 
 void ItemAddedByWithChildren(Item* item, Item* earlier, PList children) {
-  UnshareAddedBy(item);
-  Append(item->AddedBy, NewCell(earlier, children));
+  AppendAddedBy(item, earlier, children);
   UpdateLevel(item, earlier);
 }
 
-void MapAddedBy(const Item* item, const std::function<void(PDCell*)>& fn) {
-  PDListMap(&item->AddedBy, fn);
+void MapAddedBy(const Item* item, const std::function<void(AddedByCell*)>& fn) {
+  for (AddedByCell& cell : item->AddedBy) fn(&cell);
 }
 
 void MapDAddedBy(const Item* item, const std::function<void(Item*, PList)>& fn) {
-  PDListMap(&item->AddedBy, [&](PDCell* cell) {
-    fn(static_cast<Item*>(cell->elem), static_cast<PList>(cell->data));
-  });
+  for (AddedByCell& cell : item->AddedBy) fn(cell.elem, cell.data);
 }
 
 void PrintAddedBy(const Item* item) {

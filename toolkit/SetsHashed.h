@@ -130,16 +130,16 @@ void MapOnRHS2Oths_VDF(const Entry* set, int nt, const ItemFn& fn);  // non-empt
 void MapAllRHS2Oths(const Entry* set, const std::function<void(int, Item*)>& fn);
 void MapAllRHS2Oths_VDF(const Entry* set, const std::function<void(int, Item*)>& fn);
 
-// Added-by lists.  ItemAddedBy appends a cell with `by`, ItemEAddedBy pushes one in
-// front, ItemEDAddedBy pushes `by` into the child list of the first cell (a new cell
-// when the list is empty); each then calls UpdateLevel(item, by).  A shared list is
+// Added-by lists (Chart.h).  ItemAddedBy appends a cell with `by`, ItemEAddedBy puts
+// one in front, ItemEDAddedBy pushes `by` into the child list of the first cell (a new
+// cell when the list is empty); each then calls UpdateLevel(item, by).  A shared list is
 // copied first.
 void ItemAddedBy(Item* item, Item* by);
 void ItemEAddedBy(Item* item, Item* by);
 void ItemEDAddedBy(Item* item, Item* by);
 // A cell with an earlier item and a child list (a binary item at dot 3), appended.
 void ItemAddedByWithChildren(Item* item, Item* earlier, PList children);
-void MapAddedBy(const Item* item, const std::function<void(PDCell*)>& fn);
+void MapAddedBy(const Item* item, const std::function<void(AddedByCell*)>& fn);
 // fn(earlier item or child, child list).
 void MapDAddedBy(const Item* item, const std::function<void(Item*, PList)>& fn);
 // The item, "   AddedBy: ", each earlier item, a newline (trace output).
@@ -147,7 +147,5 @@ void PrintAddedBy(const Item* item);
 // When both lie in one entry and the child's level is not below the item's, the item's
 // level becomes the child's level + 1.
 void UpdateLevel(Item* item, const Item* child);
-// The item's added-by list, unshared (copied when it was shared).
-void UnshareAddedBy(Item* item);
 
 }  // namespace vartok

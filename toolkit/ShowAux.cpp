@@ -50,17 +50,15 @@ double NumOfNodesInItem(Item* item) {
       case 1:
         break;
       case 2:
-        for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
-          if (PDCell* ahead = cell->next) __builtin_prefetch(ahead->elem);
-          count += NumOfNodesInItem(static_cast<Item*>(cell->elem));
-        }
+        // The items the cells point to lie apart: ask for them all first, so that their
+        // fetches overlap.
+        for (const AddedByCell& cell : item->AddedBy) __builtin_prefetch(cell.elem);
+        for (const AddedByCell& cell : item->AddedBy) count += NumOfNodesInItem(cell.elem);
         break;
       case 3:
-        for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
-          // The cells of one item lie side by side; what they point to does not.
-          if (PDCell* ahead = cell->next) __builtin_prefetch(ahead->elem);
-          double children = ChildrenCount(static_cast<PList>(cell->data));
-          count += NumOfNodesInItem(static_cast<Item*>(cell->elem)) * children;
+        for (const AddedByCell& cell : item->AddedBy) __builtin_prefetch(cell.elem);
+        for (const AddedByCell& cell : item->AddedBy) {
+          count += NumOfNodesInItem(cell.elem) * ChildrenCount(cell.data);
         }
         break;
       default:

@@ -87,39 +87,26 @@ int IsEnded_Item(const Item* item) {
 }
 
 void Disconnect(Item* item, const Item* child) {
-  if (!item || !item->AddedBy.first) return;
-  PDList kept{nullptr, nullptr};
-  auto append = [&](void* elem, void* data) {
-    PDCell* cell = ChartNew<PDCell>();
-    cell->elem = elem;
-    cell->data = data;
-    cell->prev = kept.last;
-    if (kept.last) {
-      kept.last->next = cell;
-    } else {
-      kept.first = cell;
+  if (!item || item->AddedBy.count == 0) return;
+  AddedByList old = item->AddedBy;
+  FreeAddedByOf(item);
+  for (const AddedByCell& cell : old) {
+    if (cell.elem == child && !cell.data) continue;
+    if (!cell.data) {
+      AppendAddedBy(item, cell.elem, nullptr);
+      continue;
     }
-    kept.last = cell;
-  };
-  for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
-    PList children = static_cast<PList>(cell->data);
-    if (children) {
-      // A copy of the child list without the child.
-      PList head = nullptr, *tail = &head;
-      for (PList c = children; c; c = c->next) {
-        if (c->elem == child) continue;
-        PList copy = ChartNew<PListCell>();
-        copy->elem = c->elem;
-        *tail = copy;
-        tail = &copy->next;
-      }
-      if (head && cell->elem != child) append(cell->elem, head);
-    } else if (cell->elem != child) {
-      append(cell->elem, nullptr);
+    // A copy of the child list without the child; the cell goes when nothing is left.
+    PList head = nullptr, *tail = &head;
+    for (PList c = cell.data; c; c = c->next) {
+      if (c->elem == child) continue;
+      PList copy = ChartNew<PListCell>();
+      copy->elem = c->elem;
+      *tail = copy;
+      tail = &copy->next;
     }
+    if (head && cell.elem != child) AppendAddedBy(item, cell.elem, head);
   }
-  item->AddedBy = kept;
-  item->flags &= static_cast<uint8_t>(~kSharedAddedBy);
 }
 
 int LarLevel(const Item* a, const Item* b, int* out) {

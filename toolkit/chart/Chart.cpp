@@ -86,26 +86,38 @@ int Same_Entry_Items(const Item* a, const Item* b) {
 Item* CpyItem(const Item* item) {
   Item* copy = ChartNew<Item>();
   *copy = *item;
-  copy->flags &= static_cast<uint8_t>(~kSharedAddedBy);
-  copy->AddedBy = PDList{nullptr, nullptr};
-  for (PDCell* cell = item->AddedBy.first; cell; cell = cell->next) {
-    PDCell* c = ChartNew<PDCell>();
-    c->elem = cell->elem;
-    c->data = cell->data;
-    c->prev = copy->AddedBy.last;
-    if (copy->AddedBy.last) {
-      copy->AddedBy.last->next = c;
-    } else {
-      copy->AddedBy.first = c;
-    }
-    copy->AddedBy.last = c;
-  }
+  copy->flags |= kSharedAddedBy;
+  UnshareAddedBy(copy);
   return copy;
 }
 
 void FreeAddedByOf(Item* item) {
-  item->AddedBy = PDList{nullptr, nullptr};
+  item->AddedBy = AddedByList{nullptr, 0, 0};
   item->flags &= static_cast<uint8_t>(~kSharedAddedBy);
+}
+
+void UnshareAddedBy(Item* item) {
+  if (!(item->flags & kSharedAddedBy)) return;
+  AddedByList& list = item->AddedBy;
+  uint32_t cap = list.count < 4 ? 4 : list.count;
+  AddedByCell* cells = static_cast<AddedByCell*>(ChartAlloc(sizeof(AddedByCell) * cap));
+  if (list.count) std::memcpy(cells, list.cells, sizeof(AddedByCell) * list.count);
+  list.cells = cells;
+  list.cap = cap;
+  item->flags &= static_cast<uint8_t>(~kSharedAddedBy);
+}
+
+void AppendAddedBy(Item* item, Item* elem, PList data) {
+  UnshareAddedBy(item);
+  AddedByList& list = item->AddedBy;
+  if (list.count == list.cap) {
+    uint32_t cap = list.cap < 4 ? 4 : list.cap * 2;
+    AddedByCell* cells = static_cast<AddedByCell*>(ChartAlloc(sizeof(AddedByCell) * cap));
+    if (list.count) std::memcpy(cells, list.cells, sizeof(AddedByCell) * list.count);
+    list.cells = cells;
+    list.cap = cap;
+  }
+  list.cells[list.count++] = AddedByCell{elem, data};
 }
 
 void FreeDerForestOfItem(Item* item) {

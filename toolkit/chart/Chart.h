@@ -12,18 +12,22 @@
 // freed (state kFreedItem) and drops its links; compaction leaves freed items out.
 //
 // Added-by lists (the record of how an item was built; SetsHashed.h has the operations):
+// an array of cells, in order, each holding an item (elem) and a list of child items
+// (data):
 //   * lexical item: empty;
 //   * unary item A -> B and binary item at dot 2 (A -> B * C): one cell per ended item
-//     over the same span whose left side is B (the cell's element; data null);
-//   * binary item at dot 3 (A -> B C *) over (i, j): one cell per split k with elem =
-//     the item A -> B * C over (i, k) and data = the list (PList) of the ended items
-//     over (k, j) whose left side is C.
-// To keep the chart small these lists are shared: the data list of a dot-3 cell is the
-// per-left-side list of entry (k, j), and the unary and dot-2 items of one span whose
-// first right-side symbol is B share one chain of cells (flag kSharedAddedBy).  Code
-// that changes an added-by list must go through ItemAddedBy/ItemEAddedBy/ItemEDAddedBy/
-// Disconnect/FreeAddedByOf, which copy a shared list before they change it; a child
-// list reached through a cell is read-only.
+//     over the same span whose left side is B (the cell's elem; data null);
+//   * binary item at dot 3 (A -> B C *) over (i, j): one cell per split k, splits
+//     upwards, with elem = the item A -> B * C over (i, k) and data = the list (PList)
+//     of the ended items over (k, j) whose left side is C.
+// The cells are an array rather than a linked queue: a long sentence has millions of
+// them, and every pass over the chart (counting, marking, the derivation forest) reads
+// them in a row.  To keep the chart small they are also shared: the data list of a
+// dot-3 cell is the per-left-side list of entry (k, j), and the unary and dot-2 items of
+// one span whose first right-side symbol is B share one array (flag kSharedAddedBy).
+// Code that changes an added-by list must go through AppendAddedBy, ItemAddedBy,
+// ItemEAddedBy, ItemEDAddedBy, Disconnect or FreeAddedByOf, which copy a shared array
+// before they change it; a child list reached through a cell is read-only.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +57,19 @@ struct Word {
 };
 
 struct ICPtr;  // the derivation forest of an item (DerivForest.h)
+struct Item;
+
+struct AddedByCell {
+  Item* elem;  // the child, or for an ended binary item the earlier item (at dot 2)
+  PList data;  // ended binary item: its second children; otherwise null
+};
+struct AddedByList {
+  AddedByCell* cells;
+  uint32_t count;
+  uint32_t cap;  // cells allocated (never written beyond count while shared)
+  AddedByCell* begin() const { return cells; }
+  AddedByCell* end() const { return cells + count; }
+};
 
 // Item states: 1 belongs to a complete parse (valid), 0 not (yet) marked, kFreedItem
 // released.
@@ -81,7 +98,7 @@ struct Item {
   int8_t state;
   uint8_t flags;
   uint16_t spare;
-  PDList AddedBy;  // how the item was built (see above); both null when empty
+  AddedByList AddedBy;  // how the item was built (see above); count 0 when empty
   Word* word;      // lexical items: the word record
   ICPtr* forest;   // derivation forest (Part of the forest modules), null until built
   double prob[2];  // probability slots of the disambiguation, start at ZERO_PROB
@@ -104,6 +121,10 @@ void FreeItem(Item* item);        // marks the item freed, drops forest and adde
 void FreeItemNotDF(Item* item);   // the same, keeping the forest link
 void FreeDerForestOfItem(Item* item);
 void FreeAddedByOf(Item* item);
+// Appends a cell to the item's added-by list (copying a shared list first).
+void AppendAddedBy(Item* item, Item* elem, PList data);
+// The item's added-by list, unshared (copied when it was shared).
+void UnshareAddedBy(Item* item);
 // fn(rule number, dot, kind).
 void AppToItem(const Item* item, const std::function<void(int, int, int)>& fn);
 int GetTerminalOfItemIfAny(const Item* item);  // terminal code of a lexical item, else -1

@@ -33,7 +33,6 @@ struct Scratch {
   };
   std::vector<Pair> pairs;
   std::vector<int> cell_count;
-  std::vector<PDCell*> next_cell;
 };
 
 Scratch& ScratchFor(const BoundGrammar* g) {
@@ -47,7 +46,6 @@ Scratch& ScratchFor(const BoundGrammar* g) {
     s.queued.assign(g->tables.NonTSize, 0);
     s.finished.assign(g->tables.NonTSize, 0);
     s.cell_count.assign(g->tables.BRSize, 0);
-    s.next_cell.assign(g->tables.BRSize, nullptr);
   }
   return s;
 }
@@ -57,27 +55,9 @@ void Clear(std::vector<Item*>& items, std::vector<int>& touched) {
   touched.clear();
 }
 
-PDCell* NewCell(void* elem, void* data) {
-  PDCell* cell = static_cast<PDCell*>(ChartAlloc(sizeof(PDCell)));
-  cell->elem = elem;
-  cell->data = data;
-  cell->next = cell->prev = nullptr;
-  return cell;
-}
-
-void Append(PDList& list, PDCell* cell) {
-  cell->prev = list.last;
-  if (list.last) {
-    list.last->next = cell;
-  } else {
-    list.first = cell;
-  }
-  list.last = cell;
-}
-
 bool HasChild(const Item* item, const Item* child) {
-  for (PDCell* c = item->AddedBy.first; c; c = c->next) {
-    if (c->elem == child) return true;
+  for (const AddedByCell& c : item->AddedBy) {
+    if (c.elem == child) return true;
   }
   return false;
 }
@@ -115,7 +95,7 @@ class SpanBuilder {
   void CloseCyclic(int rank);
   bool DependsOn(Item* from, const Item* target, int rank);
   int LevelOf(Item* item, int rank);
-  void LinkAll(Item* item, PList children, PDList* shared, int max_level);
+  void LinkAll(Item* item, PList children, AddedByList* shared, int max_level);
 
   Table* table_;
   int i_, j_;
@@ -181,19 +161,18 @@ void SpanBuilder::Combine() {
       }
     }
   }
+  // Each item's cells in one array, exactly as many as it gets.
   for (int rule : s_.touched_ended) {
     if (int count = s_.cell_count[rule]) {
-      s_.next_cell[rule] = static_cast<PDCell*>(ChartAlloc(sizeof(PDCell) * count));
+      Item* item = s_.ended[rule];
+      if (item->AddedBy.count == 0 && !(item->flags & kSharedAddedBy)) {
+        item->AddedBy.cells = static_cast<AddedByCell*>(ChartAlloc(sizeof(AddedByCell) * count));
+        item->AddedBy.cap = static_cast<uint32_t>(count);
+      }
       s_.cell_count[rule] = 0;
     }
   }
-  for (const Scratch::Pair& p : s_.pairs) {
-    PDCell* cell = s_.next_cell[p.item->RuleNum]++;
-    cell->elem = p.earlier;
-    cell->data = p.children;
-    cell->next = nullptr;
-    Append(p.item->AddedBy, cell);
-  }
+  for (const Scratch::Pair& p : s_.pairs) AppendAddedBy(p.item, p.earlier, p.children);
   s_.pairs.clear();
 }
 
@@ -203,13 +182,17 @@ void SpanBuilder::Queue(int nt) {
   heap_.emplace(g_->unary_rank[nt], nt);
 }
 
-// Gives the item the children: the shared chain when the item is new, else one by one.
-void SpanBuilder::LinkAll(Item* item, PList children, PDList* shared, int max_level) {
-  if (!item->AddedBy.first) {
-    if (!shared->first) {
+// Gives the item the children: the shared array when the item is new, else one by one.
+void SpanBuilder::LinkAll(Item* item, PList children, AddedByList* shared, int max_level) {
+  if (item->AddedBy.count == 0) {
+    if (shared->count == 0) {
+      uint32_t count = 0;
+      for (PList c = children; c; c = c->next) ++count;
+      shared->cells = static_cast<AddedByCell*>(ChartAlloc(sizeof(AddedByCell) * count));
+      shared->cap = count;
       for (PList c = children; c; c = c->next) {
         Item* child = static_cast<Item*>(c->elem);
-        if (child->state != kFreedItem) Append(*shared, NewCell(child, nullptr));
+        if (child->state != kFreedItem) shared->cells[shared->count++] = AddedByCell{child, nullptr};
       }
     }
     item->AddedBy = *shared;
@@ -238,7 +221,7 @@ void SpanBuilder::Finalize(int b, bool inside_done) {
   for (PList c = children; c; c = c->next) {
     max_level = std::max<int>(max_level, static_cast<Item*>(c->elem)->level);
   }
-  PDList shared{nullptr, nullptr};
+  AddedByList shared{nullptr, 0, 0};
   int rank = g_->unary_rank[b];
   for (int k = 0; k < over.UCount; ++k) {
     int rule = over.URules[k];
@@ -275,7 +258,7 @@ bool SpanBuilder::DependsOn(Item* from, const Item* target, int rank) {
     item->flags |= kVisitMark;
     seen.push_back(item);
     if (item->kind != kUnaryRule || g_->unary_rank[t_.URules[item->RuleNum].rhs1] != rank) continue;
-    for (PDCell* c = item->AddedBy.first; c; c = c->next) stack.push_back(static_cast<Item*>(c->elem));
+    for (const AddedByCell& c : item->AddedBy) stack.push_back(c.elem);
   }
   for (Item* item : seen) item->flags &= static_cast<uint8_t>(~kVisitMark);
   return found;
@@ -287,9 +270,8 @@ int SpanBuilder::LevelOf(Item* item, int rank) {
   work_.push_back(item);
   if (item->kind == kUnaryRule && item->start == i_ && item->end == j_ &&
       g_->unary_rank[t_.URules[item->RuleNum].rhs1] == rank) {
-    for (PDCell* c = item->AddedBy.first; c; c = c->next) {
-      Item* child = static_cast<Item*>(c->elem);
-      int level = LevelOf(child, rank);
+    for (const AddedByCell& c : item->AddedBy) {
+      int level = LevelOf(c.elem, rank);
       if (level >= item->level) item->level = static_cast<int16_t>(level + 1);
     }
   }
@@ -326,8 +308,7 @@ void SpanBuilder::CloseCyclic(int rank) {
         s_.queued[a] = s_.stamp;
       }
       if (child == item || HasChild(item, child) || DependsOn(child, item, rank)) continue;
-      UnshareAddedBy(item);
-      Append(item->AddedBy, NewCell(child, nullptr));
+      AppendAddedBy(item, child, nullptr);
     }
   }
   for (Item* item : queue) LevelOf(item, rank);
@@ -396,7 +377,7 @@ ChartSize SizeOfChart(Table* table, int n) {
       ++size.items;
       size.ended += EndedItem(item);
       if (!(item->flags & kSharedAddedBy)) {
-        for (PDCell* c = item->AddedBy.first; c; c = c->next) ++size.cells;
+        size.cells += item->AddedBy.count;
       }
     });
   });

@@ -22,7 +22,7 @@ inline uint32_t SymHash(int32_t sym) {
   return static_cast<uint32_t>(sym) * 0x9E3779B1u;
 }
 
-SymIndex::Slot* SymFind(const SymIndex& index, int32_t sym) {
+EntryIndex::Slot* SymFind(const EntryIndex& index, int32_t sym) {
   if (!index.table) return nullptr;
   uint32_t at = SymHash(sym) & index.mask;
   while (uint32_t k = index.table[at]) {
@@ -32,7 +32,7 @@ SymIndex::Slot* SymFind(const SymIndex& index, int32_t sym) {
   return nullptr;
 }
 
-void SymRehash(SymIndex& index, uint32_t table_size) {
+void SymRehash(EntryIndex& index, uint32_t table_size) {
   index.table = static_cast<uint32_t*>(ChartAllocZero(sizeof(uint32_t) * table_size));
   index.mask = table_size - 1;
   for (uint32_t k = 0; k < index.count; ++k) {
@@ -42,17 +42,17 @@ void SymRehash(SymIndex& index, uint32_t table_size) {
   }
 }
 
-SymIndex::Slot* SymSlot(SymIndex& index, int32_t sym) {
-  if (SymIndex::Slot* slot = SymFind(index, sym)) return slot;
+EntryIndex::Slot* SymSlot(EntryIndex& index, int32_t sym) {
+  if (EntryIndex::Slot* slot = SymFind(index, sym)) return slot;
   if (index.count == index.cap) {
     uint32_t cap = index.cap ? index.cap * 2 : 4;
-    auto* slots = static_cast<SymIndex::Slot*>(ChartAlloc(sizeof(SymIndex::Slot) * cap));
-    if (index.count) std::memcpy(slots, index.slots, sizeof(SymIndex::Slot) * index.count);
+    auto* slots = static_cast<EntryIndex::Slot*>(ChartAlloc(sizeof(EntryIndex::Slot) * cap));
+    if (index.count) std::memcpy(slots, index.slots, sizeof(EntryIndex::Slot) * index.count);
     index.slots = slots;
     index.cap = cap;
     SymRehash(index, cap * 2);
   }
-  SymIndex::Slot* slot = &index.slots[index.count++];
+  EntryIndex::Slot* slot = &index.slots[index.count++];
   slot->sym = sym;
   slot->list = nullptr;
   uint32_t at = SymHash(sym) & index.mask;
@@ -62,8 +62,8 @@ SymIndex::Slot* SymSlot(SymIndex& index, int32_t sym) {
 }
 
 // Pushes the item in front of the symbol's list; returns the new head.
-PList SymPush(SymIndex& index, int32_t sym, Item* item) {
-  SymIndex::Slot* slot = SymSlot(index, sym);
+PList SymPush(EntryIndex& index, int32_t sym, Item* item) {
+  EntryIndex::Slot* slot = SymSlot(index, sym);
   PList cell = static_cast<PList>(ChartAlloc(sizeof(PListCell)));
   cell->elem = item;
   cell->next = slot->list;
@@ -347,14 +347,14 @@ int IsErRHS2Oths(const Entry* set, int nt) {
 PList LHSEndedList(const Entry* set, int nt) {
   if (!set || nt < 0) return nullptr;
   if (set->LHSLists) return nt < grammar.NonTSize ? set->LHSLists[nt] : nullptr;
-  const SymIndex::Slot* slot = SymFind(set->lhs, nt);
+  const EntryIndex::Slot* slot = SymFind(set->lhs, nt);
   return slot ? slot->list : nullptr;
 }
 
 PList RHS2OthsList(const Entry* set, int nt) {
   if (!set || nt < 0) return nullptr;
   if (set->RHS2Lists) return nt < grammar.NonTSize ? set->RHS2Lists[nt] : nullptr;
-  const SymIndex::Slot* slot = SymFind(set->rhs2, nt);
+  const EntryIndex::Slot* slot = SymFind(set->rhs2, nt);
   return slot ? slot->list : nullptr;
 }
 

@@ -29,7 +29,7 @@
 namespace vartok {
 
 // Symbol -> list of items, in order of first arrival of the symbol.
-struct SymIndex {
+struct EntryIndex {
   struct Slot {
     int32_t sym;
     PList list;
@@ -53,8 +53,8 @@ struct Entry {
   PList* LHSLists;    // per nonterminal: the ended items with that left side
   PList* RHS2Lists;   // per nonterminal: the items waiting for it
   double prob[4];     // probability slots, start at ZERO_PROB
-  SymIndex lhs;       // sparse forms of the two indexes
-  SymIndex rhs2;
+  EntryIndex lhs;       // sparse forms of the two indexes
+  EntryIndex rhs2;
 };
 
 // 1: every entry gets fast indexes and keeps them (initially 0).

@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include "ExtraTrans.h"
+#include "FrequencyFilters.h"
+#include "OptimizeLexicals.h"
+#include "SetsHashed.h"
+#include "chart/ChartArena.h"
+#include "chart/GrammarBinding.h"
 #include "GramWriter.h"
 #include "NT_Sets.h"
 #include "StripNodeHead.h"
@@ -40,6 +45,15 @@ void ResetToolkitState() {
   tfree();
   treenumber = 1;
   gramwriter::ResetGramWriter();
+  ResetCoreSettings();
+  UnbindGrammars();
+  SetExitHandler(nullptr);
+  ReleaseChartMemory();
+  _REMAIN_FAST = 0;
+  TotalRootsNum = 0;
+  FreeActivityArrays();
+  SubtreeArrayActivity = nullptr;
+  SubtreeArraySize = 0;
 }
 
 namespace {

@@ -9,7 +9,9 @@
 namespace vartok::test {
 
 // Run settings, corpus tables, symbol tables, compiler state (with the grammar writer),
-// tree arena, tree reader state, subtree store and trace output back to their start values.
+// tree arena, tree reader state, subtree store, trace output, the chart core (settings,
+// bound grammars, chart memory, exit handler) and the activity filters back to their
+// start values.
 void ResetToolkitState();
 
 // Inside a death-test statement: only what is written on standard output (respectively

@@ -18,7 +18,7 @@ constexpr uint8_t kLevelDone = 128;  // work mark of the level computation
 // Per-span work space, sized by the active grammar: the items of the span being built
 // by rule number, so that finding an item never hashes.
 struct Scratch {
-  const BoundGrammar* grammar = nullptr;
+  uint64_t grammar = 0;  // BoundGrammar::id
   std::vector<Item*> unary, waiting, ended;  // by rule: A -> B, A -> B * C, A -> B C *
   std::vector<int> touched_unary, touched_waiting, touched_ended;
   std::vector<uint32_t> queued, finished;  // by nonterminal: stamps of the current span
@@ -37,9 +37,9 @@ struct Scratch {
 
 Scratch& ScratchFor(const BoundGrammar* g) {
   static Scratch s;
-  if (s.grammar != g) {
+  if (s.grammar != g->id) {
     s = Scratch{};
-    s.grammar = g;
+    s.grammar = g->id;
     s.unary.assign(g->tables.URSize, nullptr);
     s.waiting.assign(g->tables.BRSize, nullptr);
     s.ended.assign(g->tables.BRSize, nullptr);
@@ -151,12 +151,12 @@ void SpanBuilder::Combine() {
     };
     if (left->rhs2.count <= right->lhs.count) {
       for (uint32_t x = 0; x < left->rhs2.count; ++x) {
-        const SymIndex::Slot& slot = left->rhs2.slots[x];
+        const EntryIndex::Slot& slot = left->rhs2.slots[x];
         if (PList children = LHSEndedList(right, slot.sym)) pair(slot.list, children);
       }
     } else {
       for (uint32_t x = 0; x < right->lhs.count; ++x) {
-        const SymIndex::Slot& slot = right->lhs.slots[x];
+        const EntryIndex::Slot& slot = right->lhs.slots[x];
         if (PList waiting = RHS2OthsList(left, slot.sym)) pair(waiting, slot.list);
       }
     }

@@ -156,7 +156,9 @@ bool MappedFile::Open(const std::string& path) {
 
 void BindGrammar(int number, const GrammarTablesRef& tables, const std::string& folder) {
   VT_ASSERT(number >= 0 && number <= 2);
+  static uint64_t next_id = 0;
   auto g = std::make_unique<BoundGrammar>();
+  g->id = ++next_id;
   g->tables = tables;
   g->tables.GrammarNumber = number;
   g->folder = folder.empty() ? "." : folder;

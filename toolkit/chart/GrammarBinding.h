@@ -95,6 +95,7 @@ struct BoundGrammar {
   std::vector<int> unary_rank;
   std::vector<uint8_t> unary_cyclic;
   int total_roots = 0;  // root node records over all rules
+  uint64_t id = 0;      // unique over the process: caches keyed by a grammar use it
 
   const NodeRecord* Records() const {
     return reinterpret_cast<const NodeRecord*>(codes.data());

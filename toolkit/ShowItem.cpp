@@ -27,13 +27,11 @@ void ShowItemOn(FILE* stream, int rule, int dot, int kind) {
   std::fputs(" -> ", stream);
   WRDot(1, dot, stream);
   Put(stream, FirstName(rule, kind));
+  WRDot(2, dot, stream);
   if (kind == kBinaryRule) {
     std::fputs(" ", stream);
-    WRDot(2, dot, stream);
     Put(stream, Name(RHS2_OfR(rule, kind)));
     WRDot(3, dot, stream);
-  } else {
-    WRDot(2, dot, stream);
   }
   std::fputs(">", stream);
 }

@@ -3,8 +3,8 @@
 //
 // An item prints as "<", its left side, " -> ", its first right-side symbol (the word
 // of a lexical rule) and, for a binary rule, " " and the second, then ">"; a "*" stands
-// at the dot: dot 1 before the first symbol, dot 2 before the second (after the first
-// for a rule without a second), dot 3 after the second.  <S -> NP* VP> waits for a VP;
+// at the dot: dot 1 before the first symbol, dot 2 right after the first (before the
+// blank and the second), dot 3 after the second.  <S -> NP* VP> waits for a VP;
 // <S -> NP VP*> is ended.
 #pragma once
 

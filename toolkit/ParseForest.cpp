@@ -26,7 +26,8 @@ PList StartItemsList(Table* table, int n) {
 }
 
 void MarkPF(PList list) {
-  // Child lists are shared between cells (Chart.h): each is walked once.
+  // Child lists and the added-by arrays of unary and dot-2 items are shared (Chart.h):
+  // each is walked once.
   PointerMap<char> walked;
   std::vector<Item*> stack;
   auto push = [&](void* elem) {
@@ -40,6 +41,7 @@ void MarkPF(PList list) {
   while (!stack.empty()) {
     Item* item = stack.back();
     stack.pop_back();
+    if ((item->flags & kSharedAddedBy) && !walked.Put(item->AddedBy.cells, 1)) continue;
     for (const AddedByCell& cell : item->AddedBy) __builtin_prefetch(cell.elem);
     for (const AddedByCell& cell : item->AddedBy) {
       push(cell.elem);

@@ -22,19 +22,44 @@ std::string CountText(double count) {
 
 namespace {
 
-// The sum of the counts of a child list.  Child lists are shared by every cell that
-// combines with the same entry and symbol, so each list is summed once (per sentence).
-double ChildrenCount(PList children) {
-  static PointerMap<double> sums;
-  static uint64_t generation = 0;
-  if (generation != ChartGeneration()) {
-    sums.Clear();
-    generation = ChartGeneration();
+// Sums of counts over lists that many items share (Chart.h): the child lists of the
+// cells of ended binary items (one per entry and symbol) and the shared added-by arrays
+// of the unary and dot-2 items of a span.  Each is summed once per sentence.
+template <class Key>
+class SharedSums {
+ public:
+  template <class Sum>
+  double Of(const Key* key, Sum&& sum) {
+    if (generation_ != ChartGeneration()) {
+      sums_.Clear();
+      generation_ = ChartGeneration();
+    }
+    if (double* known = sums_.Find(key)) return *known;
+    double value = sum();
+    sums_.Put(key, value);
+    return value;
   }
-  if (double* known = sums.Find(children)) return *known;
+
+ private:
+  PointerMap<double> sums_;
+  uint64_t generation_ = 0;
+};
+
+double ChildrenCount(PList children) {
+  static SharedSums<PListCell> sums;
+  return sums.Of(children, [&] {
+    double sum = 0;
+    for (PList c = children; c; c = c->next) sum += NumOfNodesInItem(static_cast<Item*>(c->elem));
+    return sum;
+  });
+}
+
+double CellsCount(const AddedByList& cells) {
+  // The items the cells point to lie apart: ask for them all first, so that their
+  // fetches overlap.
+  for (const AddedByCell& cell : cells) __builtin_prefetch(cell.elem);
   double sum = 0;
-  for (PList c = children; c; c = c->next) sum += NumOfNodesInItem(static_cast<Item*>(c->elem));
-  sums.Put(children, sum);
+  for (const AddedByCell& cell : cells) sum += NumOfNodesInItem(cell.elem);
   return sum;
 }
 
@@ -50,10 +75,12 @@ double NumOfNodesInItem(Item* item) {
       case 1:
         break;
       case 2:
-        // The items the cells point to lie apart: ask for them all first, so that their
-        // fetches overlap.
-        for (const AddedByCell& cell : item->AddedBy) __builtin_prefetch(cell.elem);
-        for (const AddedByCell& cell : item->AddedBy) count += NumOfNodesInItem(cell.elem);
+        if (item->flags & kSharedAddedBy) {
+          static SharedSums<AddedByCell> shared;
+          count = shared.Of(item->AddedBy.cells, [&] { return CellsCount(item->AddedBy); });
+        } else {
+          count = CellsCount(item->AddedBy);
+        }
         break;
       case 3:
         for (const AddedByCell& cell : item->AddedBy) __builtin_prefetch(cell.elem);

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     probs.push_back(std::log10(n / lhs_total[rule[0]]));
   }
   std::fprintf(out, "##\n");
-  for (double p : probs) std::fprintf(out, "%.17g\n", p);
+  // Number tokens of the grammar text need a ".": the exponent form always has one.
+  for (double p : probs) std::fprintf(out, "%.17e\n", p);
   if (std::fclose(out) != 0) {
     std::perror(argv[2]);
     return 1;

@@ -161,7 +161,8 @@ void SpanBuilder::Combine() {
       }
     }
   }
-  // Each item's cells in one array, exactly as many as it gets.
+  // Each item's cells in one array, exactly as many as it gets (an item that was in the
+  // entry before keeps its list and grows it).
   for (int rule : s_.touched_ended) {
     if (int count = s_.cell_count[rule]) {
       Item* item = s_.ended[rule];
@@ -172,7 +173,14 @@ void SpanBuilder::Combine() {
       s_.cell_count[rule] = 0;
     }
   }
-  for (const Scratch::Pair& p : s_.pairs) AppendAddedBy(p.item, p.earlier, p.children);
+  for (const Scratch::Pair& p : s_.pairs) {
+    AddedByList& list = p.item->AddedBy;
+    if (list.count < list.cap && !(p.item->flags & kSharedAddedBy)) {
+      list.cells[list.count++] = AddedByCell{p.earlier, p.children};
+    } else {
+      AppendAddedBy(p.item, p.earlier, p.children);
+    }
+  }
   s_.pairs.clear();
 }
 

@@ -100,7 +100,7 @@ struct Item {
   uint16_t spare;
   AddedByList AddedBy;  // how the item was built (see above); count 0 when empty
   Word* word;      // lexical items: the word record
-  ICPtr* forest;   // derivation forest (Part of the forest modules), null until built
+  ICPtr* forest;   // derivation forest (DerivForest.h), null until built
   double prob[2];  // probability slots of the disambiguation, start at ZERO_PROB
   double count;    // parse count once kCounted is set
   PList BestChildren;  // best-children list of the disambiguation

@@ -159,6 +159,10 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
       return false;
     }
   }
+  if (fs::is_directory(grammar_text, ec)) {
+    *error = grammar_text + " is a folder, not a grammar text";
+    return false;
+  }
   std::ifstream text_in(grammar_text, std::ios::binary);
   if (!text_in) {
     *error = grammar_text + ": " + std::strerror(errno);

@@ -72,6 +72,18 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
   int n = static_cast<int>(words.size());
   result.words = n;
 
+  if (n > kMaxSentenceLength) {
+    std::fprintf(stderr, "vartok-parse: line %ld: %d words, more than a chart holds (%d)\n",
+                 line_number, n, kMaxSentenceLength);
+    result.exit_code = 4;
+    if (options.count) {
+      core._sen_length = n;
+      NumOfNodesInPF(nullptr);
+      CountNodesInTAB(nullptr, n);
+    }
+    return result;
+  }
+
   RunScope scope;
   Table* table = nullptr;
   ParForest* forest = nullptr;

@@ -71,7 +71,13 @@ PList SymPush(EntryIndex& index, int32_t sym, Item* item) {
   return cell;
 }
 
+// The fast arrays, when they were made for the active grammar.
+bool Fast(const Entry* set) {
+  return set->fast_size == grammar.NonTSize;
+}
+
 void Index(Item* item, Entry* set) {
+  if (set->fast_size && !Fast(set)) FreeFastExtension(set);
   ++set->count;
   if (EndedItem(item)) {
     ++set->ended;
@@ -167,6 +173,8 @@ void FreeSet(Entry*) {}
 
 void CrFastArrays(Entry* set) {
   if (!set || grammar.NonTSize <= 0) return;
+  if (!Fast(set)) FreeFastExtension(set);
+  set->fast_size = grammar.NonTSize;
   set->FastLHS = ChartNew<uint8_t>(grammar.NonTSize);
   set->FastRHS2 = ChartNew<uint8_t>(grammar.NonTSize);
   for (uint32_t k = 0; k < set->lhs.count; ++k) {
@@ -179,6 +187,8 @@ void CrFastArrays(Entry* set) {
 
 void CrFastPLists(Entry* set) {
   if (!set || grammar.NonTSize <= 0) return;
+  if (!Fast(set)) FreeFastExtension(set);
+  set->fast_size = grammar.NonTSize;
   set->LHSLists = ChartNew<PList>(grammar.NonTSize);
   set->RHS2Lists = ChartNew<PList>(grammar.NonTSize);
   for (uint32_t k = 0; k < set->lhs.count; ++k) {
@@ -202,6 +212,7 @@ void FreeFastPListsOf(Entry* set) {
 void FreeFastExtension(Entry* set) {
   FreeFastArraysOf(set);
   FreeFastPListsOf(set);
+  if (set) set->fast_size = 0;
 }
 
 Entry* Add(Item* item, Entry* set) {
@@ -334,26 +345,26 @@ Entry* XSetsCompact(Entry* set) {
 
 int IsErLHSEnded(const Entry* set, int nt) {
   if (!set) return 0;
-  if (!set->FastLHS) return 1;
+  if (!set->FastLHS || !Fast(set)) return 1;
   return nt >= 0 && nt < grammar.NonTSize ? set->FastLHS[nt] : 0;
 }
 
 int IsErRHS2Oths(const Entry* set, int nt) {
   if (!set) return 0;
-  if (!set->FastRHS2) return 1;
+  if (!set->FastRHS2 || !Fast(set)) return 1;
   return nt >= 0 && nt < grammar.NonTSize ? set->FastRHS2[nt] : 0;
 }
 
 PList LHSEndedList(const Entry* set, int nt) {
   if (!set || nt < 0) return nullptr;
-  if (set->LHSLists) return nt < grammar.NonTSize ? set->LHSLists[nt] : nullptr;
+  if (set->LHSLists && Fast(set)) return nt < grammar.NonTSize ? set->LHSLists[nt] : nullptr;
   const EntryIndex::Slot* slot = SymFind(set->lhs, nt);
   return slot ? slot->list : nullptr;
 }
 
 PList RHS2OthsList(const Entry* set, int nt) {
   if (!set || nt < 0) return nullptr;
-  if (set->RHS2Lists) return nt < grammar.NonTSize ? set->RHS2Lists[nt] : nullptr;
+  if (set->RHS2Lists && Fast(set)) return nt < grammar.NonTSize ? set->RHS2Lists[nt] : nullptr;
   const EntryIndex::Slot* slot = SymFind(set->rhs2, nt);
   return slot ? slot->list : nullptr;
 }

@@ -52,6 +52,8 @@ struct Entry {
   uint8_t* FastRHS2;  // per nonterminal: an item waiting for it is present
   PList* LHSLists;    // per nonterminal: the ended items with that left side
   PList* RHS2Lists;   // per nonterminal: the items waiting for it
+  int fast_size;      // NonTSize the fast arrays were made for; with another grammar
+                      // active they are not used (the sparse index answers)
   double prob[4];     // probability slots, start at ZERO_PROB
   EntryIndex lhs;       // sparse forms of the two indexes
   EntryIndex rhs2;

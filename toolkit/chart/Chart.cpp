@@ -204,14 +204,22 @@ void POldItem(const Item* item) {
 
 // ---- The table.
 
+namespace {
+void MakeStarts(Table* table) {
+  table->starts_size = grammar.NonTSize;
+  table->words_per_set = (grammar.NonTSize + 63) / 64;
+  table->starts = ChartNew<uint64_t>(static_cast<std::size_t>(table->n + 1) * table->words_per_set);
+  table->starts_valid = ChartNew<uint8_t>(table->n + 1);
+}
+}  // namespace
+
 Table* CrTable(int n) {
   if (n < 0) n = 0;
+  VT_ASSERT(n <= kMaxSentenceLength);
   Table* table = ChartNew<Table>();
   table->n = n;
   table->cells = ChartNew<Entry*>(static_cast<std::size_t>(n + 1) * (n + 1));
-  table->words_per_set = (grammar.NonTSize + 63) / 64;
-  table->starts = ChartNew<uint64_t>(static_cast<std::size_t>(n + 1) * table->words_per_set);
-  table->starts_valid = ChartNew<uint8_t>(n + 1);
+  MakeStarts(table);
   core.THETABLE = table;
   return table;
 }
@@ -258,6 +266,7 @@ void InvalidateStarts(Table* table, int i) {
 }
 
 const uint64_t* StartsAt(Table* table, int i) {
+  if (table->starts_size != grammar.NonTSize) MakeStarts(table);
   uint64_t* set = table->starts + static_cast<std::size_t>(i) * table->words_per_set;
   if (table->starts_valid[i]) return set;
   std::memset(set, 0, sizeof(uint64_t) * table->words_per_set);

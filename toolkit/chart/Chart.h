@@ -152,9 +152,13 @@ struct Table {
   uint64_t* starts;
   uint8_t* starts_valid;
   int words_per_set;
+  int starts_size;  // NonTSize the bitsets were made for (another grammar remakes them)
 };
 
-Table* CrTable(int n);
+// Positions are 16-bit: the longest input a chart holds.
+inline constexpr int kMaxSentenceLength = 65535;
+
+Table* CrTable(int n);  // n at most kMaxSentenceLength
 void FreeTable(Table* table, int n);
 // Address of the cell of entry (i, j); callers read and replace the entry through it.
 Entry** ENTRY_Of(Table* table, int i, int j);

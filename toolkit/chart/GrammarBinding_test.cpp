@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DefsGrammar.h"
+#include "SetsHashed.h"
 #include "test_grammar.h"
 #include "test_support.h"
 
@@ -53,6 +54,34 @@ TEST_F(GrammarBindingTest, TwoGrammarsInOneDriverEachAnswerTheirOwnLookups) {
   EXPECT_EQ(NewItem(0, kUnaryRule, 2, 0, 1)->RuleNumG1, -1);
   EXPECT_EXIT((test::OnlyStderrVisible(), InitGrammarNum(0)), ::testing::ExitedWithCode(1),
               "^Err: grammar 0 is not bound\n$");
+}
+
+// Two-grammar parsing keeps one chart while the active grammar changes: what the chart
+// made for one grammar's symbol codes must not be read with the other's.
+TEST_F(GrammarBindingTest, AChartOutlivesAChangeOfTheActiveGrammar) {
+  std::string many = "S ";
+  for (int k = 0; k < 70; ++k) many += "N" + std::to_string(k) + " ";
+  many += "; a_ ; S N69 N69 ; N69 a_ ; #";
+  test::TestGrammar small("S A ; a_ ; S A A ; A a_ ; #", 1);
+  test::TestGrammar large(many, 2);
+  ASSERT_TRUE(small.ok() && large.ok());
+  InitGrammarNum(1);
+  core._sen_length = 2;
+  Table* table = CrTable(2);
+  Entry* entry = NewEntry(table, 0, 1, 1);
+  ASSERT_NE(entry->FastLHS, nullptr);
+  EXPECT_FALSE(InStarts(StartsAt(table, 0), 0));
+
+  InitGrammarNum(2);
+  int n69 = NT_NUM_Of("N69");
+  ASSERT_GE(n69, 64);  // beyond the first word of a bitset, beyond the small grammar's arrays
+  Item* item = NewItem(0, kTermRule, 2, 0, 1);  // N69 -> a_
+  UpdateEntry(table, item, 0, 1);
+  EXPECT_EQ(LHSEndedList(entry, n69)->elem, item);
+  EXPECT_EQ(IsErLHSEnded(entry, n69), 1);
+  EXPECT_TRUE(InStarts(StartsAt(table, 0), n69));
+  InitGrammarNum(1);
+  EXPECT_EQ(LHSEndedList(entry, 0), nullptr);
 }
 
 TEST_F(GrammarBindingTest, UnaryRulesAreRankedByTheirComponents) {

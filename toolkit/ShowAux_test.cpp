@@ -17,9 +17,9 @@ class ShowAuxTest : public ::testing::Test {
 };
 
 // S over "a b" built in two ways from unambiguous children: S -> A B and S -> A C, with
-// B -> b_ and C -> b_ (one parse each).
+// B -> b_ and C -> b_ (one parse each).  S -> A over "a" is in no parse.
 TEST_F(ShowAuxTest, AStartItemBuiltInTwoWaysCountsTwoParses) {
-  test::TestGrammar grammar("S A B C ; a_ b_ ; S A B ; S A C ; A a_ ; B b_ ; C b_ ; #");
+  test::TestGrammar grammar("S A B C ; a_ b_ ; S A B ; S A C ; S A ; A a_ ; B b_ ; C b_ ; #");
   ASSERT_TRUE(grammar.ok());
   Table* table = test::ParseWords("a_ b_");
   ASSERT_NE(table, nullptr);
@@ -30,6 +30,17 @@ TEST_F(ShowAuxTest, AStartItemBuiltInTwoWaysCountsTwoParses) {
   CountNodesInTAB(table, 2);
   // Valid items: A -> a_, B -> b_, C -> b_, S -> A * B, S -> A * C, S -> A B *, S -> A C *.
   EXPECT_EQ(trace.Text(), "length:2  Number of parses:2\n2 7\n");
+  // Only the 7 valid items stay, and they still count 2 parses.
+  int before = 0, after = 0;
+  MapOnTableEntries(table, 2, [&](int, int, Entry** cell) { before += SetSize(*cell); });
+  EXPECT_EQ(before, 8);
+  FreeUnvalidItems(table, 2);
+  MapOnTableEntries(table, 2, [&](int, int, Entry** cell) { after += SetSize(*cell); });
+  EXPECT_EQ(after, 7);
+  for (PList c = forest->StartItems; c; c = c->next) static_cast<Item*>(c->elem)->flags &= ~kCounted;
+  double parses = 0;
+  for (PList c = forest->StartItems; c; c = c->next) parses += NumOfNodesInItem(static_cast<Item*>(c->elem));
+  EXPECT_EQ(parses, 2);
   FreeParForest(forest);
 }
 

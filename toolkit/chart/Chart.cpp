@@ -261,6 +261,16 @@ void CompactEntry(Table* table, int i, int j, int flag) {
   InvalidateStarts(table, i);
 }
 
+void FreeUnvalidItems(Table* table, int n) {
+  MapOnTableEntries(table, n, [&](int i, int j, Entry** cell) {
+    if (!*cell) return;
+    XSetsMap(*cell, [](Item* item) {
+      if (item->state != 1) FreeItem(item);
+    });
+    CompactEntry(table, i, j, 1);
+  });
+}
+
 void InvalidateStarts(Table* table, int i) {
   if (table && i >= 0 && i <= table->n) table->starts_valid[i] = 0;
 }

@@ -169,6 +169,10 @@ Entry* NewEntry(Table* table, int i, int j, int flag);
 void UpdateEntry(Table* table, Item* item, int i, int j);
 // Entry (i, j) rebuilt without freed items; flag as for NewEntry.
 void CompactEntry(Table* table, int i, int j, int flag);
+// Frees every item whose state is not 1 (not in a complete parse once GenParF has
+// marked the chart) and compacts every entry.  A valid item's added-by lists hold valid
+// items only (marking walks whole lists), so nothing left points to a freed item.
+void FreeUnvalidItems(Table* table, int n);
 // The entry starting at i has changed: the nonterminals starting there are recomputed.
 void InvalidateStarts(Table* table, int i);
 // The nonterminals with an ended item over some span (i, m): a bitset by code.

@@ -198,7 +198,8 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
 
   std::string out, err;
   std::fprintf(log, "vartok-model: compiling %s ...\n", grammar_text.c_str());
-  int status = RunTool(gramcomp, {"-N", "1", "-i", "grammar1.txt", "-o", "grammar1.c"}, work, &out, &err);
+  int status =
+      RunTool(gramcomp, {"-N", "1", "-i", "grammar1.txt", "-o", "grammar1.c"}, work, &out, &err);
   std::string warnings;
   std::istringstream err_lines(err);
   for (std::string line; std::getline(err_lines, line);) {

@@ -131,15 +131,13 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
   FreeParForest(forest);
   if (table) FreeTable(table, n);
   std::free(tags);
-  result.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.stats) {
     std::fprintf(stderr,
                  "vartok-parse: line %ld: %d words, %ld items (%ld ended, %ld in parses), %ld "
                  "added-by cells, %s parses, %.1f MB chart, %.3f s\n",
                  line_number, n, result.items, result.ended, result.valid_items, result.cells,
-                 CountText(result.parses).c_str(),
-                 result.chart_bytes / 1048576.0, result.seconds);
+                 CountText(result.parses).c_str(), result.chart_bytes / 1048576.0, result.seconds);
   }
   return result;
 }

@@ -19,8 +19,8 @@
 namespace vartok::driver {
 
 struct Options {
-  bool count = false;  // answer with NumOfNodesInPF and CountNodesInTAB
-  bool stats = false;  // chart size and time per sentence on standard error
+  bool count = false;     // answer with NumOfNodesInPF and CountNodesInTAB
+  bool stats = false;     // chart size and time per sentence on standard error
   bool progress = false;  // a counter on standard error
 };
 

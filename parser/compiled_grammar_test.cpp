@@ -28,10 +28,13 @@
 namespace vartok {
 namespace {
 
-const std::vector<std::string> kEnglish = {
-    "john sees mary", "john sees mary with the dog",
-    "john sees mary with the dog with the telescope", "john , mary sees the old dog",
-    "john blorf mary with the old old dog", "mary sees", "the dog sees john , mary , the telescope"};
+const std::vector<std::string> kEnglish = {"john sees mary",
+                                           "john sees mary with the dog",
+                                           "john sees mary with the dog with the telescope",
+                                           "john , mary sees the old dog",
+                                           "john blorf mary with the old old dog",
+                                           "mary sees",
+                                           "the dog sees john , mary , the telescope"};
 const std::vector<std::string> kDutch = {"jan ziet marie", "jan ziet marie loopt", "marie loopt",
                                          "jan jan jan loopt", "loopt jan"};
 
@@ -71,7 +74,9 @@ void ExpectSameTables(const GrammarTablesRef& a, const GrammarTablesRef& b) {
     for (int k = 0; k < n; ++k) v.insert(v.end(), {s[k].Place, s[k].RootsNum, s[k].OthersNum});
     return v;
   };
-  auto list = [](const RDomain* l, int n) { return l ? std::vector<int>(l, l + n) : std::vector<int>(); };
+  auto list = [](const RDomain* l, int n) {
+    return l ? std::vector<int>(l, l + n) : std::vector<int>();
+  };
   ASSERT_EQ((std::vector<int>{a.TRSize, a.URSize, a.BRSize, a.EpsRSize}),
             (std::vector<int>{b.TRSize, b.URSize, b.BRSize, b.EpsRSize}));
   EXPECT_EQ(rules(a.TRules, a.TRSize), rules(b.TRules, b.TRSize));
@@ -132,8 +137,8 @@ TEST_F(CompiledGrammarTest, CompiledInAndLoadedAtRunTimeGiveTheSameTablesAndPars
   EXPECT_EQ(compiled_en[2].parses, 5);
   EXPECT_EQ(compiled_en[3].parses, 2);
   EXPECT_EQ(compiled_en[5].parses, 0);
-  EXPECT_EQ((std::vector<double>{compiled_nl[0].parses, compiled_nl[2].parses, compiled_nl[3].parses,
-                                 compiled_nl[4].parses}),
+  EXPECT_EQ((std::vector<double>{compiled_nl[0].parses, compiled_nl[2].parses,
+                                 compiled_nl[3].parses, compiled_nl[4].parses}),
             (std::vector<double>{1, 1, 1, 0}));
 }
 

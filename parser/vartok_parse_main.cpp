@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr std::string_view kHelp = R"help(Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR
+constexpr std::string_view kHelp =
+    R"help(Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR
        vartok-parse --help
 
 Parses the sentences on standard input, one per line, with the model in
@@ -45,9 +46,10 @@ Messages (standard error) and exit status
 )help";
 
 int Usage() {
-  std::fputs("Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR\n"
-             "       (vartok-parse --help tells more)\n",
-             stderr);
+  std::fputs(
+      "Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR\n"
+      "       (vartok-parse --help tells more)\n",
+      stderr);
   return 2;
 }
 

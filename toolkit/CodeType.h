@@ -8,7 +8,7 @@
 
 namespace vartok {
 
-int IsRoot(const NodeRecord* node);       // own code 1
+int IsRoot(const NodeRecord* node);        // own code 1
 int TreeCodeOfNP(const NodeRecord* node);  // subtree code, -1 for null
 int OwnCodeOfNP(const NodeRecord* node);   // own code, -1 for null
 // 1 when the child on that side (1 left, 2 right) is a substitution site.

@@ -50,8 +50,7 @@ int Search(const Record* records, int count, const char* name, NameOf name_of) {
   Fatal(stderr, "Err: In DefsGrammar, this function expects no term rules\n");
 }
 
-void RuleWarning(const char* head, const char* lhs, const char* rhs1, const char* rhs2,
-                 int kind) {
+void RuleWarning(const char* head, const char* lhs, const char* rhs1, const char* rhs2, int kind) {
   FILE* out = TraceOut();
   std::fprintf(out, "%s%s-->%s ", head, lhs ? lhs : kNoSymbol, rhs1 ? rhs1 : kNoSymbol);
   if (kind == kBinaryRule) std::fputs(rhs2 ? rhs2 : kNoSymbol, out);
@@ -228,8 +227,7 @@ int RNumOfNT_ByLHS(const char* lhs, const char* rhs1, const char* rhs2, int kind
   int code = NT_NUM_Of(lhs);
   const NTStruct* record = NT_Ptr_Of(code, 1);
   if (!record) {
-    RuleWarning("Warning: RuleNumOf: There is a non-existing rule  ", Name(code), rhs1, rhs2,
-                kind);
+    RuleWarning("Warning: RuleNumOf: There is a non-existing rule  ", Name(code), rhs1, rhs2, kind);
     return -1;
   }
   const RDomain* rules = Rules_Of(record, kind);

@@ -24,18 +24,9 @@ S NP VP ; NP john_ ; VP runs_ ; S VP ; S-SBJ NP ; S S-SBJ VP ; VP ; NP ;
 NP xxxunknown_ ; S NP S ; S NP ; NP runs_ ; VP ;
 #)";
 
-class DefsGrammarTest : public ::testing::Test {
+class DefsGrammarTest : public test::GrammarFixture {
  protected:
-  void SetUp() override {
-    test::ResetToolkitState();
-    grammar_ = std::make_unique<TestGrammar>(kGrammar);
-    ASSERT_TRUE(grammar_->ok());
-  }
-  void TearDown() override {
-    grammar_.reset();
-    test::ResetToolkitState();
-  }
-  std::unique_ptr<TestGrammar> grammar_;
+  DefsGrammarTest() : GrammarFixture(kGrammar) {}
 };
 
 TEST_F(DefsGrammarTest, NamesAndCodesBothWays) {

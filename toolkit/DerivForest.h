@@ -18,14 +18,14 @@
 namespace vartok {
 
 struct DFPtr {
-  DFPtr* BestLeft;   // left (or only) child of the most probable derivation
+  DFPtr* BestLeft;  // left (or only) child of the most probable derivation
   DFPtr* BestRight;
   Item* Owner;
-  PList Children;    // every child record combined into this one (when kept)
-  double prob[2];    // slots of the disambiguation
-  double MPD;        // most probable derivation of this node
-  double Inside;     // sum over its derivations
-  double Ngram;      // n-gram probability of its words
+  PList Children;     // every child record combined into this one (when kept)
+  double prob[2];     // slots of the disambiguation
+  double MPD;         // most probable derivation of this node
+  double Inside;      // sum over its derivations
+  double Ngram;       // n-gram probability of its words
   int32_t NodeIndex;  // within its class
   int8_t NodeClass;   // 1 root, 2 other
   int8_t OpenCode;    // the node's open-children code
@@ -35,11 +35,11 @@ struct DFPtr {
 };
 
 struct ICPtr {
-  int* RootPos;     // node index -> record index, -1 dropped
+  int* RootPos;  // node index -> record index, -1 dropped
   int* OtherPos;
-  int* RootValid;   // per record: 1 takes part
+  int* RootValid;  // per record: 1 takes part
   int* OtherValid;
-  DFPtr* Roots;     // the records
+  DFPtr* Roots;  // the records
   DFPtr* Others;
   int RootsNum;
   int OthersNum;

@@ -32,7 +32,8 @@ TEST(FrequencyFiltersTest, NodesStayActiveOnlyWhileMarkedForTheNextRound) {
   EXPECT_EQ(Q_NodeActive(6), 0);
   for (int bad : {0, 6, -1}) {
     EXPECT_EXIT((test::OnlyStderrVisible(), UpdateNextActivity(bad, 1)),
-                ::testing::ExitedWithCode(1), "^Err: activity update " + std::to_string(bad) + "\n$");
+                ::testing::ExitedWithCode(1),
+                "^Err: activity update " + std::to_string(bad) + "\n$");
   }
   test::ResetToolkitState();
 }

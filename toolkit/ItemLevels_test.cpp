@@ -9,17 +9,9 @@
 namespace vartok {
 namespace {
 
-class ItemLevelsTest : public ::testing::Test {
+class ItemLevelsTest : public test::GrammarFixture {
  protected:
-  void SetUp() override {
-    test::ResetToolkitState();
-    grammar_ = std::make_unique<test::TestGrammar>("S A ; a_ ; S A ; A a_ ; #");
-    ASSERT_TRUE(grammar_->ok());
-  }
-  void TearDown() override {
-    grammar_.reset();
-    test::ResetToolkitState();
-  }
+  ItemLevelsTest() : GrammarFixture("S A ; a_ ; S A ; A a_ ; #") {}
 
   // An entry of items with the given levels, in this order.
   Entry* EntryOf(const std::vector<int>& levels) {
@@ -34,13 +26,13 @@ class ItemLevelsTest : public ::testing::Test {
     }
     return set;
   }
-  std::vector<int> Order(const std::function<void(const Entry*, const ItemFn&)>& map, const Entry* set) {
+  std::vector<int> Order(const std::function<void(const Entry*, const ItemFn&)>& map,
+                         const Entry* set) {
     std::vector<int> order;
     map(set, [&](Item* item) { order.push_back(item->RuleNum); });
     return order;
   }
 
-  std::unique_ptr<test::TestGrammar> grammar_;
   std::vector<Item*> items_;
 };
 
@@ -54,14 +46,16 @@ TEST_F(ItemLevelsTest, LevelsUpwardsAndWithinALevelTheEntryBackwards) {
   EXPECT_EQ(Order(MapOnLevelsOfEnded, set), (std::vector<int>{3, 1, 5, 2, 4, 0}));
 
   std::string trace;
-  ExMapOnLevelsOfEntry(set, [&](Item* item) { trace += std::to_string(item->RuleNum); },
-                       [&](int level) { trace += "|" + std::to_string(level) + " "; });
+  ExMapOnLevelsOfEntry(
+      set, [&](Item* item) { trace += std::to_string(item->RuleNum); },
+      [&](int level) { trace += "|" + std::to_string(level) + " "; });
   EXPECT_EQ(trace, "31|0 52|1 40|2 ");
   trace.clear();
   Controlled_MapOnLevelsOf(
       set, [&](Item* item) { trace += std::to_string(item->RuleNum); },
       [&](int level) { trace += "|" + std::to_string(level) + " "; },
-      [](const Item* item, int a, int b) { return item->RuleNum >= a && item->RuleNum <= b; }, 2, 4);
+      [](const Item* item, int a, int b) { return item->RuleNum >= a && item->RuleNum <= b; }, 2,
+      4);
   EXPECT_EQ(trace, "3|0 2|1 4|2 ");
 }
 

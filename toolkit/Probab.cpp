@@ -101,8 +101,8 @@ double Prob_From_R(int rule, int kind, int index, int node_class) {
 
 double CodeProbability(const Item* item, const DFPtr* record, int node_class) {
   if (item->kind == kBinaryRule && item->dot == 2) return 0.0;
-  return ProbOf(NodePtrOf(record ? record->NodeIndex : -1, R_AppsOf(item->RuleNum, item->kind),
-                          node_class));
+  return ProbOf(
+      NodePtrOf(record ? record->NodeIndex : -1, R_AppsOf(item->RuleNum, item->kind), node_class));
 }
 
 double SumRsProbs(const NodeList* list) {

@@ -112,18 +112,9 @@ TEST(ProbabDeathTest, FailuresNameTheOperationOnTheirStream) {
 }
 
 // The stored probabilities, read through the grammar of test_grammar_codes.h.
-class StoredProbTest : public ::testing::Test {
+class StoredProbTest : public test::GrammarFixture {
  protected:
-  void SetUp() override {
-    test::ResetToolkitState();
-    grammar_ = std::make_unique<test::TestGrammar>(test::kCodesGrammar);
-    ASSERT_TRUE(grammar_->ok());
-  }
-  void TearDown() override {
-    grammar_.reset();
-    test::ResetToolkitState();
-  }
-  std::unique_ptr<test::TestGrammar> grammar_;
+  StoredProbTest() : GrammarFixture(test::kCodesGrammar) {}
 };
 
 TEST_F(StoredProbTest, RootsCarryTheirSubtreesProbabilityOtherNodesOne) {

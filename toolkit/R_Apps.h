@@ -53,11 +53,11 @@ NodeRecord* NodePtrOf(int index, const R_Apps* record, int node_class);
 // its codes) in its class; -1 when absent.
 int ArrNumOf(const R_Apps* record, const NodeRecord* node, int node_class);
 
-R_Apps* NewRApps();                      // counts 0, no arrays, owned
+R_Apps* NewRApps();                       // counts 0, no arrays, owned
 R_Apps* CopyRApps(const R_Apps* record);  // a record sharing the arrays (not owned)
-void FreeRApps(R_Apps* record);          // owned arrays and the record
-void FreePartsOfRApps(R_Apps* record);   // owned arrays; counts 0
-NodeRecord* NewNP(int count);            // zeroed array; null for 0
+void FreeRApps(R_Apps* record);           // owned arrays and the record
+void FreePartsOfRApps(R_Apps* record);    // owned arrays; counts 0
+NodeRecord* NewNP(int count);             // zeroed array; null for 0
 void FreeNPtr(NodeRecord* nodes);
 // "roots others\n" on the trace output; "NULL RA\n" for null.
 void ShowR_Apps(const R_Apps* record);

@@ -17,18 +17,9 @@ Record R(const NodeRecord* n) {
   return n ? Record{n->subtree, n->own, n->open} : Record{};
 }
 
-class R_AppsTest : public ::testing::Test {
+class R_AppsTest : public test::GrammarFixture {
  protected:
-  void SetUp() override {
-    test::ResetToolkitState();
-    grammar_ = std::make_unique<test::TestGrammar>(test::kCodesGrammar);
-    ASSERT_TRUE(grammar_->ok());
-  }
-  void TearDown() override {
-    grammar_.reset();
-    test::ResetToolkitState();
-  }
-  std::unique_ptr<test::TestGrammar> grammar_;
+  R_AppsTest() : GrammarFixture(test::kCodesGrammar) {}
 };
 
 TEST_F(R_AppsTest, ARulesRecordsAreItsRootsAndOtherNodes) {

@@ -405,8 +405,9 @@ void MapAllRHS2Oths(const Entry* set, const std::function<void(int, Item*)>& fn)
   if (!set) return;
   for (uint32_t k = 0; k < set->rhs2.count; ++k) {
     int sym = set->rhs2.slots[k].sym;
-    MapList(set->rhs2.slots[k].list, [&](Item* item) { fn(sym, item); },
-            [](const Item*) { return true; });
+    MapList(
+        set->rhs2.slots[k].list, [&](Item* item) { fn(sym, item); },
+        [](const Item*) { return true; });
   }
 }
 

@@ -45,9 +45,9 @@ struct Entry {
   HashTB* table;
   int state;  // 2 when created; the drivers set 1 (open) or 0 (closed)
   int spare;
-  int count;   // items
-  int ended;   // ended items
-  int others;  // items not ended
+  int count;          // items
+  int ended;          // ended items
+  int others;         // items not ended
   uint8_t* FastLHS;   // per nonterminal: an ended item with that left side is present
   uint8_t* FastRHS2;  // per nonterminal: an item waiting for it is present
   PList* LHSLists;    // per nonterminal: the ended items with that left side
@@ -55,7 +55,7 @@ struct Entry {
   int fast_size;      // NonTSize the fast arrays were made for; with another grammar
                       // active they are not used (the sparse index answers)
   double prob[4];     // probability slots, start at ZERO_PROB
-  EntryIndex lhs;       // sparse forms of the two indexes
+  EntryIndex lhs;     // sparse forms of the two indexes
   EntryIndex rhs2;
 };
 

@@ -12,7 +12,8 @@ namespace {
 
 // Codes: NP 0, S 1, VP 2.  Binary rules: 0 S NP VP, 1 VP VP NP, 2 S VP NP.  Unary:
 // 0 S VP.  Terminal: 0 NP a_, 1 VP b_.
-const char* const kGrammar = "S NP VP ; a_ b_ ; S NP VP ; VP VP NP ; S VP NP ; S VP ; NP a_ ; VP b_ ; #";
+const char* const kGrammar =
+    "S NP VP ; a_ b_ ; S NP VP ; VP VP NP ; S VP NP ; S VP ; NP a_ ; VP b_ ; #";
 
 std::vector<Item*> Collect(const std::function<void(const ItemFn&)>& map) {
   std::vector<Item*> items;
@@ -20,38 +21,30 @@ std::vector<Item*> Collect(const std::function<void(const ItemFn&)>& map) {
   return items;
 }
 
-class SetsHashedTest : public ::testing::Test {
+class SetsHashedTest : public test::GrammarFixture {
  protected:
+  SetsHashedTest() : GrammarFixture(kGrammar) {}
   void SetUp() override {
-    test::ResetToolkitState();
-    grammar_ = std::make_unique<test::TestGrammar>(kGrammar);
-    ASSERT_TRUE(grammar_->ok());
+    GrammarFixture::SetUp();
     core._sen_length = 5;
   }
-  void TearDown() override {
-    grammar_.reset();
-    test::ResetToolkitState();
-  }
-  std::unique_ptr<test::TestGrammar> grammar_;
 };
 
 TEST_F(SetsHashedTest, FastIndexesAreBuiltByGrammarAndSentenceSize) {
   struct Case {
     int nonterminals, n, i, j, remain, lexicalized, use;
   } cases[] = {
-      {3000, 50, 0, 7, 0, 0, 1},     // small grammar, sentence up to 60
-      {3000, 61, 0, 7, 0, 0, 0},     // n > 60: limit 24
-      {4001, 61, 0, 7, 0, 0, 0},
-      {5000, 500, 0, 7, 0, 0, 0},
-      {5000, 450, 0, 7, 0, 0, 0},    // limit 24 since n > 60
-      {5000, 60, 3, 9, 0, 0, 1},     // limit 500
-      {25000, 30, 0, 7, 0, 0, 1},    // n <= 40 and a short span
-      {25000, 50, 0, 7, 0, 0, 0},
-      {25000, 24, 0, 7, 0, 0, 1},
-      {50001, 5, 0, 3, 0, 0, 0},     // never for a huge grammar
-      {10, 5, 0, 0, 0, 0, 0},        // never for the span (0, 0)
-      {50001, 5, 0, 3, 1, 0, 1},     // _REMAIN_FAST wins
-      {60000, 20, 0, 3, 0, 1, 1},    // lexicalized, short sentence
+      {3000, 50, 0, 7, 0, 0, 1},  // small grammar, sentence up to 60
+      {3000, 61, 0, 7, 0, 0, 0},  // n > 60: limit 24
+      {4001, 61, 0, 7, 0, 0, 0},  {5000, 500, 0, 7, 0, 0, 0},
+      {5000, 450, 0, 7, 0, 0, 0},  // limit 24 since n > 60
+      {5000, 60, 3, 9, 0, 0, 1},   // limit 500
+      {25000, 30, 0, 7, 0, 0, 1},  // n <= 40 and a short span
+      {25000, 50, 0, 7, 0, 0, 0}, {25000, 24, 0, 7, 0, 0, 1},
+      {50001, 5, 0, 3, 0, 0, 0},   // never for a huge grammar
+      {10, 5, 0, 0, 0, 0, 0},      // never for the span (0, 0)
+      {50001, 5, 0, 3, 1, 0, 1},   // _REMAIN_FAST wins
+      {60000, 20, 0, 3, 0, 1, 1},  // lexicalized, short sentence
       {60000, 21, 0, 3, 0, 1, 0},
   };
   for (const Case& c : cases) {
@@ -68,10 +61,9 @@ TEST_F(SetsHashedTest, FastIndexesAreReleasedOnlyForLargeRuns) {
   struct Case {
     int nonterminals, roots, n, size, remain, release;
   } cases[] = {
-      {100, 0, 70, 10000, 1, 0},      // never with _REMAIN_FAST
-      {50001, 0, 5, 1, 0, 1},         // always for a huge grammar
-      {4000, 199999, 70, 10000, 0, 0},
-      {4000, 200000, 70, 10000, 0, 1},
+      {100, 0, 70, 10000, 1, 0},  // never with _REMAIN_FAST
+      {50001, 0, 5, 1, 0, 1},     // always for a huge grammar
+      {4000, 199999, 70, 10000, 0, 0}, {4000, 200000, 70, 10000, 0, 1},
       {4000, 200000, 25, 10000, 0, 0},  // short sentence
       {4000, 200000, 70, 499, 0, 0},    // small entry
       {4001, 0, 70, 500, 0, 1},
@@ -81,8 +73,8 @@ TEST_F(SetsHashedTest, FastIndexesAreReleasedOnlyForLargeRuns) {
     TotalRootsNum = c.roots;
     core._sen_length = c.n;
     _REMAIN_FAST = c.remain;
-    EXPECT_EQ(FREE_FAST_ARRAYS(c.size), c.release) << c.nonterminals << "/" << c.roots << "/"
-                                                   << c.n << "/" << c.size;
+    EXPECT_EQ(FREE_FAST_ARRAYS(c.size), c.release)
+        << c.nonterminals << "/" << c.roots << "/" << c.n << "/" << c.size;
   }
 }
 
@@ -94,8 +86,8 @@ TEST_F(SetsHashedTest, AnItemAddedTwiceCountsOnceAndIsIndexedBySymbol) {
     EXPECT_EQ(set->state, 2);
     EXPECT_EQ(ThisRuleNo(set), -1);
     EXPECT_EQ(ThisDot(set), -2);
-    Item* s1 = NewItem(0, kBinaryRule, 3, 0, 2);   // S NP VP *
-    Item* s2 = NewItem(2, kBinaryRule, 3, 0, 2);   // S VP NP *
+    Item* s1 = NewItem(0, kBinaryRule, 3, 0, 2);    // S NP VP *
+    Item* s2 = NewItem(2, kBinaryRule, 3, 0, 2);    // S VP NP *
     Item* wait = NewItem(1, kBinaryRule, 2, 0, 2);  // VP VP * NP
     Item* su = NewItem(0, kUnaryRule, 2, 0, 2);     // S VP
     for (Item* item : {s1, wait, s2, su}) set = Add(item, set);

@@ -37,9 +37,11 @@ TEST_F(ShowAuxTest, AStartItemBuiltInTwoWaysCountsTwoParses) {
   FreeUnvalidItems(table, 2);
   MapOnTableEntries(table, 2, [&](int, int, Entry** cell) { after += SetSize(*cell); });
   EXPECT_EQ(after, 7);
-  for (PList c = forest->StartItems; c; c = c->next) static_cast<Item*>(c->elem)->flags &= ~kCounted;
+  for (PList c = forest->StartItems; c; c = c->next)
+    static_cast<Item*>(c->elem)->flags &= ~kCounted;
   double parses = 0;
-  for (PList c = forest->StartItems; c; c = c->next) parses += NumOfNodesInItem(static_cast<Item*>(c->elem));
+  for (PList c = forest->StartItems; c; c = c->next)
+    parses += NumOfNodesInItem(static_cast<Item*>(c->elem));
   EXPECT_EQ(parses, 2);
   FreeParForest(forest);
 }

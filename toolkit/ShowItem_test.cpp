@@ -12,18 +12,9 @@ namespace {
 // Binary 0 S NP VP; unary 0 S VP; terminal 0 NP john_; epsilon 0 VP.
 const char* const kGrammar = "S NP VP ; john_ ; S NP VP ; S VP ; NP john_ ; VP ; #";
 
-class ShowItemTest : public ::testing::Test {
+class ShowItemTest : public test::GrammarFixture {
  protected:
-  void SetUp() override {
-    test::ResetToolkitState();
-    grammar_ = std::make_unique<test::TestGrammar>(kGrammar);
-    ASSERT_TRUE(grammar_->ok());
-  }
-  void TearDown() override {
-    grammar_.reset();
-    test::ResetToolkitState();
-  }
-  std::unique_ptr<test::TestGrammar> grammar_;
+  ShowItemTest() : GrammarFixture(kGrammar) {}
 };
 
 TEST_F(ShowItemTest, TheDotStandsWhereTheItemIs) {
@@ -31,12 +22,9 @@ TEST_F(ShowItemTest, TheDotStandsWhereTheItemIs) {
     int rule, dot, kind;
     const char* text;
   } cases[] = {
-      {0, 1, kBinaryRule, "<S -> *NP VP>"},
-      {0, 2, kBinaryRule, "<S -> NP* VP>"},
-      {0, 3, kBinaryRule, "<S -> NP VP*>"},
-      {0, 1, kUnaryRule, "<S -> *VP>"},
-      {0, 2, kUnaryRule, "<S -> VP*>"},
-      {0, 2, kTermRule, "<NP -> john_*>"},
+      {0, 1, kBinaryRule, "<S -> *NP VP>"}, {0, 2, kBinaryRule, "<S -> NP* VP>"},
+      {0, 3, kBinaryRule, "<S -> NP VP*>"}, {0, 1, kUnaryRule, "<S -> *VP>"},
+      {0, 2, kUnaryRule, "<S -> VP*>"},     {0, 2, kTermRule, "<NP -> john_*>"},
       {0, 2, kEpsRule, "<VP -> *>"},
   };
   for (const Case& c : cases) {
@@ -57,8 +45,8 @@ TEST_F(ShowItemTest, TheDotStandsWhereTheItemIs) {
 TEST_F(ShowItemTest, EndedItemsByKindAndDot) {
   struct Case {
     int kind, dot, ended;
-  } cases[] = {{kUnaryRule, 2, 1}, {kUnaryRule, 1, 0}, {kTermRule, 2, 1}, {kBinaryRule, 2, 0},
-               {kBinaryRule, 3, 1}, {kEpsRule, 1, 1}};
+  } cases[] = {{kUnaryRule, 2, 1},  {kUnaryRule, 1, 0},  {kTermRule, 2, 1},
+               {kBinaryRule, 2, 0}, {kBinaryRule, 3, 1}, {kEpsRule, 1, 1}};
   for (const Case& c : cases) {
     Item* item = NewItem(0, c.kind, c.dot, 0, 1);
     EXPECT_EQ(IsEnded_Item(item), c.ended) << c.kind << "/" << c.dot;

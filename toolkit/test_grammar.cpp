@@ -13,6 +13,7 @@
 #include "DefsGrammar.h"
 #include "chart/ChartParse.h"
 #include "chart/GrammarBinding.h"
+#include "test_support.h"
 
 namespace vartok::test {
 
@@ -20,8 +21,8 @@ namespace {
 
 // Runs a tool in `dir` with its output discarded; its exit status.
 int Run(const std::string& dir, const std::string& command) {
-  std::string line = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 " + command +
-                     " >tool.out 2>tool.err";
+  std::string line =
+      "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 " + command + " >tool.out 2>tool.err";
   int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -41,8 +42,8 @@ TestGrammar::TestGrammar(const std::string& text, int number) {
   std::ofstream(dir_ + "/grammar.txt") << text;
   std::string n = std::to_string(number);
   std::string number_arg = number > 0 ? " -N " + n : "";
-  int status = Run(dir_, std::string(VARTOK_TEST_GRAMCOMP) + number_arg +
-                             " -i grammar.txt -o grammar.c");
+  int status =
+      Run(dir_, std::string(VARTOK_TEST_GRAMCOMP) + number_arg + " -i grammar.txt -o grammar.c");
   std::string out = Slurp(dir_ + "/tool.out");
   if (status != 0 || !out.empty()) {
     ADD_FAILURE() << "gramcomp refused the test grammar (status " << status << "):\n"
@@ -67,6 +68,17 @@ TestGrammar::TestGrammar(const std::string& text, int number) {
 TestGrammar::~TestGrammar() {
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
+}
+
+void GrammarFixture::SetUp() {
+  ResetToolkitState();
+  grammar_ = std::make_unique<TestGrammar>(text_);
+  ASSERT_TRUE(grammar_->ok());
+}
+
+void GrammarFixture::TearDown() {
+  grammar_.reset();
+  ResetToolkitState();
 }
 
 Word* Sentence(const std::vector<std::string>& words) {

@@ -4,6 +4,8 @@
 // number, which becomes active.  Also a sentence of word records and a parse of it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,19 @@ class TestGrammar {
   std::string dir_;
   std::string c_text_;
   std::unique_ptr<LoadedGrammar> grammar_;
+};
+
+// A test over one grammar: a clean toolkit state, the grammar compiled and bound as
+// grammar 1 before each test, everything reset after it.
+class GrammarFixture : public ::testing::Test {
+ protected:
+  explicit GrammarFixture(const char* text) : text_(text) {}
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  const char* text_;
+  std::unique_ptr<TestGrammar> grammar_;
 };
 
 // Word records of the words (each word is its own terminal) as the current input.

@@ -68,7 +68,7 @@ struct GrammarTablesRef {
   R_AppsPlace* U_R_Apps = nullptr;
   R_AppsPlace* B_R_Apps = nullptr;
   R_AppsPlace* Eps_R_Apps = nullptr;
-  int CodesSize = 0;  // node records in the codes file
+  int CodesSize = 0;            // node records in the codes file
   double* TheProbOf = nullptr;  // log10 probability by subtree code
   int TheProbOfSize = 0;
   const char* CodeBINName = nullptr;  // ".CodesList.binN"

@@ -38,8 +38,8 @@ void Binarize(CfgNode* node) {
 }
 
 struct Counts {
-  std::map<std::vector<std::string>, double> rules;  // lhs, rhs...
-  std::map<std::string, double> words;               // terminal -> frequency
+  std::map<std::vector<std::string>, double> rules;           // lhs, rhs...
+  std::map<std::string, double> words;                        // terminal -> frequency
   std::map<std::pair<std::string, std::string>, int> tagged;  // (tag, terminal)
 };
 

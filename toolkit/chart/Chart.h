@@ -50,9 +50,9 @@ inline constexpr int kEpsRule = 4;
 struct Word {
   char* text;
   Word* next;
-  double LexProb;    // lexical log10 probability: 0.0 (probability 1) unless UpdateProb
-  int unknown;       // 1 when the word is not a terminal of the grammar
-  int position;      // 0 .. n-1
+  double LexProb;  // lexical log10 probability: 0.0 (probability 1) unless UpdateProb
+  int unknown;     // 1 when the word is not a terminal of the grammar
+  int position;    // 0 .. n-1
   const char* original;
 };
 
@@ -99,11 +99,11 @@ struct Item {
   uint8_t flags;
   uint16_t spare;
   AddedByList AddedBy;  // how the item was built (see above); count 0 when empty
-  Word* word;      // lexical items: the word record
-  ICPtr* forest;   // derivation forest (DerivForest.h), null until built
-  double prob[2];  // probability slots of the disambiguation, start at ZERO_PROB
-  double count;    // parse count once kCounted is set
-  PList BestChildren;  // best-children list of the disambiguation
+  Word* word;           // lexical items: the word record
+  ICPtr* forest;        // derivation forest (DerivForest.h), null until built
+  double prob[2];       // probability slots of the disambiguation, start at ZERO_PROB
+  double count;         // parse count once kCounted is set
+  PList BestChildren;   // best-children list of the disambiguation
 };
 
 // Items.  New items come from the chart arena, with state 0, level 0, probability slots
@@ -205,7 +205,7 @@ void UpdateProb(Word* word, double log_prob);
 void MapSentenceWG_L(Word* sentence, const std::function<void(Word*)>& fn);
 
 // Small services.
-int Negate(int flag);        // 1 for 0, else 0
+int Negate(int flag);            // 1 for 0, else 0
 PList RemoveIfNULL(PList list);  // cells without element dropped (released with free)
 
 // The end of a parse run with a code: 3 unknown word in a word sequence, 4 empty input,

@@ -14,13 +14,13 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kAlign = 16;
 
 struct Arena {
-  std::vector<char*> chunks;   // reused after a release
-  std::vector<char*> large;    // requests of more than a chunk
+  std::vector<char*> chunks;  // reused after a release
+  std::vector<char*> large;   // requests of more than a chunk
   char* at = nullptr;
   char* end = nullptr;
   std::size_t in_use = 0;
   std::size_t peak = 0;
-  std::size_t next_chunk = 0;   // index of the next chunk to reuse
+  std::size_t next_chunk = 0;  // index of the next chunk to reuse
   uint64_t generation = 0;
 
   ~Arena() {

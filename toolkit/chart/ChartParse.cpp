@@ -18,7 +18,7 @@ constexpr uint8_t kLevelDone = 128;  // work mark of the level computation
 // Per-span work space, sized by the active grammar: the items of the span being built
 // by rule number, so that finding an item never hashes.
 struct Scratch {
-  uint64_t grammar = 0;  // BoundGrammar::id
+  uint64_t grammar = 0;                      // BoundGrammar::id
   std::vector<Item*> unary, waiting, ended;  // by rule: A -> B, A -> B * C, A -> B C *
   std::vector<int> touched_unary, touched_waiting, touched_ended;
   std::vector<uint32_t> queued, finished;  // by nonterminal: stamps of the current span
@@ -125,8 +125,8 @@ void SpanBuilder::Preload() {
   });
 }
 
-Item* SpanBuilder::Make(std::vector<Item*>& by_rule, std::vector<int>& touched, int rule,
-                        int kind, int dot) {
+Item* SpanBuilder::Make(std::vector<Item*>& by_rule, std::vector<int>& touched, int rule, int kind,
+                        int dot) {
   Item* item = NewItem(rule, kind, dot, i_, j_);
   AddNewItem(item, entry_);
   by_rule[rule] = item;
@@ -200,7 +200,8 @@ void SpanBuilder::LinkAll(Item* item, PList children, AddedByList* shared, int m
       shared->cap = count;
       for (PList c = children; c; c = c->next) {
         Item* child = static_cast<Item*>(c->elem);
-        if (child->state != kFreedItem) shared->cells[shared->count++] = AddedByCell{child, nullptr};
+        if (child->state != kFreedItem)
+          shared->cells[shared->count++] = AddedByCell{child, nullptr};
       }
     }
     item->AddedBy = *shared;

@@ -98,7 +98,8 @@ class BruteForce {
       if (r.rhs.size() == 1 && g_.terminals.count(r.rhs[0])) {
         if (j == i + 1 && words_[i] == r.rhs[0]) trees.push_back("(" + sym + " " + r.rhs[0] + ")");
       } else if (r.rhs.size() == 1) {
-        for (const std::string& t : Of(r.rhs[0], i, j, chain)) trees.push_back("(" + sym + " " + t + ")");
+        for (const std::string& t : Of(r.rhs[0], i, j, chain))
+          trees.push_back("(" + sym + " " + t + ")");
       } else if (r.rhs.size() == 2) {
         std::vector<std::string> fresh;
         for (int k = i + 1; k < j; ++k) {
@@ -213,11 +214,16 @@ S NP VP ; NP john_ ; VP runs_ ; NP ; VP ; S ;
 
 TEST_F(ChartParseTest, CountsAndTreesEqualABruteForceEnumeration) {
   const Case cases[] = {
-      {"attachment", kAttachment,
-       {"john sees mary", "john sees mary with the dog", "john sees mary with the dog with the telescope",
+      {"attachment",
+       kAttachment,
+       {"john sees mary", "john sees mary with the dog",
+        "john sees mary with the dog with the telescope",
         "the dog sees the telescope with john with mary", "john sees", "sees john", "john"}},
-      {"unary chains", kUnaryChains, {"w", "a", "a a", "a a a", "a a a a", "w a", "a w a", "w w w"}},
-      {"unknown words", kUnknown,
+      {"unary chains",
+       kUnaryChains,
+       {"w", "a", "a a", "a a a", "a a a a", "w a", "a w a", "w w w"}},
+      {"unknown words",
+       kUnknown,
        {"john runs", "john blorf", "blorf runs", "blorf blorf", "john blorf blorf", "zork"}},
       {"epsilon rules", kEpsilon, {"john runs", "runs john", "john"}},
   };
@@ -261,9 +267,8 @@ TEST_F(ChartParseTest, AUnaryChainInOneSpanLiesOnLevelsAndIsVisitedBottomUp) {
   Table* table = ParseWords("w_");
   ASSERT_NE(table, nullptr);
   std::vector<std::pair<std::string, int>> visited;
-  MapOnLevelsOf(*ENTRY_Of(table, 0, 1), [&](Item* item) {
-    visited.emplace_back(Name(LHS_OfItem(item)), item->level);
-  });
+  MapOnLevelsOf(*ENTRY_Of(table, 0, 1),
+                [&](Item* item) { visited.emplace_back(Name(LHS_OfItem(item)), item->level); });
   EXPECT_EQ(visited, (std::vector<std::pair<std::string, int>>{{"Z", 0}, {"Y", 1}, {"X", 2}}));
 }
 
@@ -332,7 +337,8 @@ TEST_F(ChartParseTest, OnlyItemsThatCanBeCompletedWait) {
   });
   // "john" can be followed by a VP only: NP -> NP * PP is not made over (0, 1).
   std::vector<std::string> waiting;
-  SetsMapOths(*ENTRY_Of(table, 0, 1), [&](Item* item) { waiting.push_back(Name(RHS2_OfItem(item))); });
+  SetsMapOths(*ENTRY_Of(table, 0, 1),
+              [&](Item* item) { waiting.push_back(Name(RHS2_OfItem(item))); });
   EXPECT_EQ(waiting, std::vector<std::string>{"VP"});
 }
 

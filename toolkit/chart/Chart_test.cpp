@@ -17,18 +17,9 @@ namespace {
 // NP 0, S 1, VP 2; binary 0 S NP VP; terminal 0 NP john_, 1 VP runs_; unary 0 S VP.
 const char* const kGrammar = "S NP VP ; john_ runs_ ; S NP VP ; NP john_ ; VP runs_ ; S VP ; #";
 
-class ChartTest : public ::testing::Test {
+class ChartTest : public test::GrammarFixture {
  protected:
-  void SetUp() override {
-    test::ResetToolkitState();
-    grammar_ = std::make_unique<test::TestGrammar>(kGrammar);
-    ASSERT_TRUE(grammar_->ok());
-  }
-  void TearDown() override {
-    grammar_.reset();
-    test::ResetToolkitState();
-  }
-  std::unique_ptr<test::TestGrammar> grammar_;
+  ChartTest() : GrammarFixture(kGrammar) {}
 };
 
 TEST_F(ChartTest, ItemsTheirSymbolsAndTheirIdentity) {
@@ -36,9 +27,12 @@ TEST_F(ChartTest, ItemsTheirSymbolsAndTheirIdentity) {
   Item* wait = NewItem(0, kBinaryRule, 2, 0, 1);
   Item* np = NewItem(0, kTermRule, 2, 0, 1);
   Item* su = NewItem(0, kUnaryRule, 2, 1, 2);
-  EXPECT_EQ((std::vector<int>{LHS_OfItem(s), RHS1_OfItem(s), RHS2_OfItem(s)}), (std::vector<int>{1, 0, 2}));
-  EXPECT_EQ((std::vector<int>{LHS_OfItem(np), RHS1_OfItem(np), RHS2_OfItem(np)}), (std::vector<int>{0, -1, -1}));
-  EXPECT_EQ((std::vector<int>{LHS_OfItem(su), RHS1_OfItem(su), RHS2_OfItem(su)}), (std::vector<int>{1, 2, -1}));
+  EXPECT_EQ((std::vector<int>{LHS_OfItem(s), RHS1_OfItem(s), RHS2_OfItem(s)}),
+            (std::vector<int>{1, 0, 2}));
+  EXPECT_EQ((std::vector<int>{LHS_OfItem(np), RHS1_OfItem(np), RHS2_OfItem(np)}),
+            (std::vector<int>{0, -1, -1}));
+  EXPECT_EQ((std::vector<int>{LHS_OfItem(su), RHS1_OfItem(su), RHS2_OfItem(su)}),
+            (std::vector<int>{1, 2, -1}));
   EXPECT_EQ(GetTerminalOfItemIfAny(np), 0);
   EXPECT_EQ(GetTerminalOfItemIfAny(s), -1);
   EXPECT_EQ((std::vector<std::string>{PartOfItem(s, 0), PartOfItem(s, 1), PartOfItem(s, 2)}),
@@ -101,7 +95,8 @@ TEST_F(ChartTest, TableMapsVisitEverySpanInTheOrdersGiven) {
     for (std::size_t b = a + 1; b < order.size(); ++b) {
       auto [i, j] = order[a];
       auto [k, l] = order[b];
-      EXPECT_FALSE(i <= k && l <= j) << "(" << k << "," << l << ") comes after (" << i << "," << j << ")";
+      EXPECT_FALSE(i <= k && l <= j)
+          << "(" << k << "," << l << ") comes after (" << i << "," << j << ")";
     }
   }
   std::vector<std::pair<int, int>> spans;
@@ -203,7 +198,8 @@ TEST_F(ChartTest, TheEndOfARunAndSmallServices) {
   EXPECT_EQ(core._sen_length, 2);
   EXPECT_EQ(core.S, words);
   std::string seen;
-  MapSentenceWG_L(words, [&](Word* w) { seen += std::string(w->text) + std::to_string(w->position); });
+  MapSentenceWG_L(words,
+                  [&](Word* w) { seen += std::string(w->text) + std::to_string(w->position); });
   EXPECT_EQ(seen, "john_0runs_1");
   EXPECT_EQ(IsSentence(), 1);
 }

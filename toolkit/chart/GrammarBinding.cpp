@@ -113,7 +113,8 @@ void CheckFiles(const BoundGrammar& g) {
     if (k.size > 0 && !k.slots) Mismatch(g, t.CodeBINName, "no slots", 0, k.kind);
     for (int r = 0; r < k.size; ++r) {
       const R_AppsPlace& s = k.slots[r];
-      int64_t end = int64_t{s.Place} + int64_t{kNodeRecordBytes} * (int64_t{s.RootsNum} + s.OthersNum);
+      int64_t end =
+          int64_t{s.Place} + int64_t{kNodeRecordBytes} * (int64_t{s.RootsNum} + s.OthersNum);
       if (s.Place < 0 || s.Place % kNodeRecordBytes != 0 || s.RootsNum < 0 || s.OthersNum < 0 ||
           (s.RootsNum + s.OthersNum > 0 && end > static_cast<int64_t>(g.codes.size()))) {
         Mismatch(g, t.CodeBINName, "a slot outside the codes file", r, k.kind);

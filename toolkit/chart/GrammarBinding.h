@@ -35,35 +35,35 @@ namespace vartok {
 // The tables of a grammar compiled into the program: the text that gramcomp wrote for
 // grammar G is included (after GrammarTables.h) at file scope, then
 // VARTOK_COMPILED_GRAMMAR(G) gives its tables.
-#define VARTOK_COMPILED_GRAMMAR(G)                                                       \
-  ([] {                                                                                  \
-    ::vartok::GrammarTablesRef t;                                                        \
-    t.GrammarNumber = G;                                                                 \
-    t.StartNonterminal = IVStartNonterminal##G;                                          \
-    t.NonTSize = IVNonTSize##G;                                                          \
-    t.TermsSize = IVTermsSize##G;                                                        \
-    t.TRSize = IVT##G##RSize;                                                            \
-    t.URSize = IVU##G##RSize;                                                            \
-    t.BRSize = IVB##G##RSize;                                                            \
-    t.EpsRSize = IVEps##G##RSize;                                                        \
-    t.TRules = IVT##G##Rules;                                                            \
-    t.URules = IVU##G##Rules;                                                            \
-    t.BRules = IVB##G##Rules;                                                            \
-    t.EpsRules = IVEps##G##Rules;                                                        \
-    t.NTArray = IVNTArray##G;                                                            \
-    t.Rhs1Array = IVRhs1Array##G;                                                        \
-    t.Rhs2Array = IVRhs2Array##G;                                                        \
-    t.TermsArray = IVTermsArray##G;                                                      \
-    t.T_R_Apps = IVT_R_Apps##G;                                                          \
-    t.U_R_Apps = IVU_R_Apps##G;                                                          \
-    t.B_R_Apps = IVB_R_Apps##G;                                                          \
-    t.Eps_R_Apps = IVEps_R_Apps##G;                                                      \
-    t.CodesSize = IVCodesSize##G;                                                        \
-    t.TheProbOf = IVTheProbOf##G;                                                        \
-    t.TheProbOfSize = IVTheProbOfSize##G;                                                \
-    t.CodeBINName = CodeBINName##G;                                                      \
-    t.ChPlBINName = ChPlBINName##G;                                                      \
-    return t;                                                                            \
+#define VARTOK_COMPILED_GRAMMAR(G)              \
+  ([] {                                         \
+    ::vartok::GrammarTablesRef t;               \
+    t.GrammarNumber = G;                        \
+    t.StartNonterminal = IVStartNonterminal##G; \
+    t.NonTSize = IVNonTSize##G;                 \
+    t.TermsSize = IVTermsSize##G;               \
+    t.TRSize = IVT##G##RSize;                   \
+    t.URSize = IVU##G##RSize;                   \
+    t.BRSize = IVB##G##RSize;                   \
+    t.EpsRSize = IVEps##G##RSize;               \
+    t.TRules = IVT##G##Rules;                   \
+    t.URules = IVU##G##Rules;                   \
+    t.BRules = IVB##G##Rules;                   \
+    t.EpsRules = IVEps##G##Rules;               \
+    t.NTArray = IVNTArray##G;                   \
+    t.Rhs1Array = IVRhs1Array##G;               \
+    t.Rhs2Array = IVRhs2Array##G;               \
+    t.TermsArray = IVTermsArray##G;             \
+    t.T_R_Apps = IVT_R_Apps##G;                 \
+    t.U_R_Apps = IVU_R_Apps##G;                 \
+    t.B_R_Apps = IVB_R_Apps##G;                 \
+    t.Eps_R_Apps = IVEps_R_Apps##G;             \
+    t.CodesSize = IVCodesSize##G;               \
+    t.TheProbOf = IVTheProbOf##G;               \
+    t.TheProbOfSize = IVTheProbOfSize##G;       \
+    t.CodeBINName = CodeBINName##G;             \
+    t.ChPlBINName = ChPlBINName##G;             \
+    return t;                                   \
   }())
 
 // A read-only mapping of a whole file (empty files map to nothing).
@@ -97,12 +97,8 @@ struct BoundGrammar {
   int total_roots = 0;  // root node records over all rules
   uint64_t id = 0;      // unique over the process: caches keyed by a grammar use it
 
-  const NodeRecord* Records() const {
-    return reinterpret_cast<const NodeRecord*>(codes.data());
-  }
-  const ChildPlace* Places() const {
-    return reinterpret_cast<const ChildPlace*>(places.data());
-  }
+  const NodeRecord* Records() const { return reinterpret_cast<const NodeRecord*>(codes.data()); }
+  const ChildPlace* Places() const { return reinterpret_cast<const ChildPlace*>(places.data()); }
 };
 
 // Binds grammar `number` (0..2) to the tables, mapping the codes and child-place files
@@ -110,7 +106,7 @@ struct BoundGrammar {
 // on standard output, status 1; files that do not fit the tables: a message on standard
 // error naming the file, status 1.  A grammar bound again replaces the earlier one.
 void BindGrammar(int number, const GrammarTablesRef& tables, const std::string& folder);
-void UnbindGrammars();  // no grammar bound, none active
+void UnbindGrammars();                           // no grammar bound, none active
 const BoundGrammar* BoundGrammarOf(int number);  // null when not bound
 const BoundGrammar* ActiveBinding();             // null when none is active
 
@@ -128,8 +124,8 @@ const ChildPlace* GetChildPlaces(const R_AppsPlace* slot, int kind);
 void IntoBuffPPtr(const R_AppsPlace* slot, R_Apps* record);
 const ChildPlace* PtrToChsBuff();
 const R_AppsPlace* BfPtr2();
-void ResetBuffering();      // both buffers empty
-void FlushBuff(int level);  // buffer `level` empty
+void ResetBuffering();                  // both buffers empty
+void FlushBuff(int level);              // buffer `level` empty
 void Init_Various_PriorProbs_Tables();  // the per-grammar tables: nothing to set up here
 
 }  // namespace vartok

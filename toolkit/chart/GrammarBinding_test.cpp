@@ -20,7 +20,8 @@ class GrammarBindingTest : public ::testing::Test {
 
 TEST_F(GrammarBindingTest, TwoGrammarsInOneDriverEachAnswerTheirOwnLookups) {
   test::TestGrammar first("S NP VP ; john_ runs_ ; S NP VP ; NP john_ ; VP runs_ ; #", 1);
-  test::TestGrammar second("TOP S ; jan_ loopt_ rent_ ; TOP S ; S jan_ ; S loopt_ ; S rent_ ; #", 2);
+  test::TestGrammar second("TOP S ; jan_ loopt_ rent_ ; TOP S ; S jan_ ; S loopt_ ; S rent_ ; #",
+                           2);
   ASSERT_TRUE(first.ok() && second.ok());
   ASSERT_NE(BoundGrammarOf(1), nullptr);
   ASSERT_NE(BoundGrammarOf(2), nullptr);
@@ -105,16 +106,18 @@ TEST_F(GrammarBindingTest, BinaryFilesThatDoNotFitTheTablesAreRefused) {
   GrammarTablesRef tables = BoundGrammarOf(1)->tables;
   std::string dir = g.dir();
   std::filesystem::resize_file(dir + "/.CodesList.bin1", 12);
-  EXPECT_EXIT((test::OnlyStderrVisible(), BindGrammar(1, tables, dir)), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT((test::OnlyStderrVisible(), BindGrammar(1, tables, dir)),
+              ::testing::ExitedWithCode(1),
               "\\.ChildPlace\\.bin1 does not fit the grammar's tables \\(not one child place per "
               "node record");
   std::filesystem::resize_file(dir + "/.ChildPlace.bin1", 8);
-  EXPECT_EXIT((test::OnlyStderrVisible(), BindGrammar(1, tables, dir)), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT((test::OnlyStderrVisible(), BindGrammar(1, tables, dir)),
+              ::testing::ExitedWithCode(1),
               "\\.CodesList\\.bin1 does not fit the grammar's tables \\(a slot outside the codes "
               "file, rule 0 of kind 3\\)");
   std::filesystem::remove(dir + "/.ChildPlace.bin1");
-  EXPECT_EXIT((test::OnlyStdoutVisible(), BindGrammar(1, tables, dir)), ::testing::ExitedWithCode(1),
-              "^Can't open .*/\\.ChildPlace\\.bin1\n$");
+  EXPECT_EXIT((test::OnlyStdoutVisible(), BindGrammar(1, tables, dir)),
+              ::testing::ExitedWithCode(1), "^Can't open .*/\\.ChildPlace\\.bin1\n$");
 }
 
 }  // namespace

@@ -162,8 +162,8 @@ long GrammarTextReader::Int() {
 double GrammarTextReader::Double() {
   Skip();
   const char* start = p_;
-  while (p_ < end_ && (std::isalnum(static_cast<unsigned char>(*p_)) || *p_ == '.' ||
-                       *p_ == '-' || *p_ == '+')) {
+  while (p_ < end_ && (std::isalnum(static_cast<unsigned char>(*p_)) || *p_ == '.' || *p_ == '-' ||
+                       *p_ == '+')) {
     ++p_;
   }
   std::string text(start, p_);
@@ -270,7 +270,8 @@ void GrammarTextReader::ReadRules(int which, const std::string& name) {
     Expect('}');
     rules.push_back(r);
   });
-  if (static_cast<int>(rules.size()) != dim) Fail("%s holds %zu rules, not %d", name.c_str(), rules.size(), dim);
+  if (static_cast<int>(rules.size()) != dim)
+    Fail("%s holds %zu rules, not %d", name.c_str(), rules.size(), dim);
   seen_rules_[which] = true;
 }
 
@@ -289,7 +290,8 @@ void GrammarTextReader::ReadSlots(int which, const std::string& name) {
     Expect('}');
     slots.push_back(s);
   });
-  if (static_cast<int>(slots.size()) != dim) Fail("%s holds %zu slots, not %d", name.c_str(), slots.size(), dim);
+  if (static_cast<int>(slots.size()) != dim)
+    Fail("%s holds %zu slots, not %d", name.c_str(), slots.size(), dim);
   seen_slots_[which] = true;
 }
 
@@ -355,7 +357,8 @@ void GrammarTextReader::ReadTerms(const std::string& name) {
     Expect('}');
     term_lists_.push_back(list);
   });
-  if (static_cast<int>(term_lists_.size()) != dim) Fail("%s holds %zu records, not %d", name.c_str(), term_lists_.size(), dim);
+  if (static_cast<int>(term_lists_.size()) != dim)
+    Fail("%s holds %zu records, not %d", name.c_str(), term_lists_.size(), dim);
   seen_terms_ = true;
 }
 
@@ -364,7 +367,8 @@ void GrammarTextReader::ReadProbs(const std::string& name) {
   Expect('=');
   auto& probs = g_out_->probs_;
   Braced([&] { probs.push_back(Double()); });
-  if (static_cast<int>(probs.size()) != dim) Fail("%s holds %zu numbers, not %d", name.c_str(), probs.size(), dim);
+  if (static_cast<int>(probs.size()) != dim)
+    Fail("%s holds %zu numbers, not %d", name.c_str(), probs.size(), dim);
   seen_probs_ = true;
 }
 
@@ -462,16 +466,20 @@ void GrammarTextReader::Finish() {
     sizes[k] = static_cast<int>(DefineInt(std::string("IV") + kKinds[k] + G + "RSize"));
     if (sizes[k] != static_cast<int>(g.rules_[k].size()) ||
         sizes[k] != static_cast<int>(g.slots_[k].size())) {
-      Fail("the %s rules, their slots and IV%s%sRSize do not agree", kKinds[k], kKinds[k], G.c_str());
+      Fail("the %s rules, their slots and IV%s%sRSize do not agree", kKinds[k], kKinds[k],
+           G.c_str());
     }
   }
   t.CodesSize = static_cast<int>(DefineInt("IVCodesSize" + G));
   t.TheProbOfSize = static_cast<int>(DefineInt("IVTheProbOfSize" + G));
-  if (t.TheProbOfSize != static_cast<int>(g.probs_.size())) Fail("IVTheProbOfSize%s does not match", G.c_str());
+  if (t.TheProbOfSize != static_cast<int>(g.probs_.size()))
+    Fail("IVTheProbOfSize%s does not match", G.c_str());
   for (int k = 0; k < 3; ++k) {
-    if (static_cast<int>(symbol_lists_[k].size()) != t.NonTSize) Fail("a nonterminal array of the wrong size");
+    if (static_cast<int>(symbol_lists_[k].size()) != t.NonTSize)
+      Fail("a nonterminal array of the wrong size");
   }
-  if (static_cast<int>(term_lists_.size()) != t.TermsSize) Fail("the terminal array has the wrong size");
+  if (static_cast<int>(term_lists_.size()) != t.TermsSize)
+    Fail("the terminal array has the wrong size");
 
   auto ptr = [&](const PendingList& l) -> RDomain* {
     return l.offset < 0 ? nullptr : g.lists_.data() + l.offset;

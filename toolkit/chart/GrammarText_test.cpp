@@ -35,7 +35,8 @@ TEST_F(GrammarTextTest, TheTablesAreThoseOfTheText) {
   EXPECT_EQ(t.StartNonterminal, 1);
   EXPECT_EQ(t.NonTSize, 4);
   EXPECT_EQ(t.TermsSize, 3);
-  EXPECT_EQ((std::vector<int>{t.TRSize, t.URSize, t.BRSize, t.EpsRSize}), (std::vector<int>{3, 1, 2, 0}));
+  EXPECT_EQ((std::vector<int>{t.TRSize, t.URSize, t.BRSize, t.EpsRSize}),
+            (std::vector<int>{3, 1, 2, 0}));
   EXPECT_EQ(t.EpsRules, nullptr);
   EXPECT_EQ(t.Eps_R_Apps, nullptr);
   EXPECT_EQ((std::vector<int>{t.BRules[1].lhs, t.BRules[1].rhs1, t.BRules[1].rhs2}),
@@ -52,8 +53,9 @@ TEST_F(GrammarTextTest, TheTablesAreThoseOfTheText) {
   EXPECT_EQ(t.NTArray[0].Prob, 0.0);
   EXPECT_STREQ(t.TermsArray[2].Term, "sees_");
   EXPECT_EQ(List(t.TermsArray[2].TRules, t.TermsArray[2].TCount), std::vector<int>{2});
-  EXPECT_EQ((std::vector<int>{t.B_R_Apps[1].Place, t.B_R_Apps[1].RootsNum, t.B_R_Apps[1].OthersNum}),
-            (std::vector<int>{24, 1, 1}));
+  EXPECT_EQ(
+      (std::vector<int>{t.B_R_Apps[1].Place, t.B_R_Apps[1].RootsNum, t.B_R_Apps[1].OthersNum}),
+      (std::vector<int>{24, 1, 1}));
   EXPECT_EQ(t.CodesSize, 10);
   ASSERT_EQ(t.TheProbOfSize, 7);
   EXPECT_EQ(t.TheProbOf[3], -0.25);
@@ -79,13 +81,16 @@ TEST_F(GrammarTextTest, ATextThatGramcompDidNotWriteIsRefusedWithItsLine) {
   } cases[] = {
       {"cut before the slots", cut("#define IVCodesSize1"), "g.c, line"},
       {"cut inside a rule array", cut("{3,2,0}"), "expected"},
-      {"cut before the probabilities", cut("#define IVTheProbOfSize1"), "IVTheProbOf1 (cut short?)"},
+      {"cut before the probabilities", cut("#define IVTheProbOfSize1"),
+       "IVTheProbOf1 (cut short?)"},
       {"a rule array of the wrong size", replaced("#define IVB1RSize  2", "#define IVB1RSize  3"),
        "IVB1Rules holds 2 rules, not 3"},
       {"a list count that lies", replaced("#define _T1NP_COUNT 1", "#define _T1NP_COUNT 2"),
        "holds 1 rule numbers, not 2"},
-      {"a symbol code out of range", replaced("{1,0,3}", "{1,0,9}"), "a B rule with a symbol code out of range"},
-      {"an unknown declaration", text + "int x[2] = {1, 2};\n", "unexpected declaration of type \"int\""},
+      {"a symbol code out of range", replaced("{1,0,3}", "{1,0,9}"),
+       "a B rule with a symbol code out of range"},
+      {"an unknown declaration", text + "int x[2] = {1, 2};\n",
+       "unexpected declaration of type \"int\""},
       {"a comment left open", text + "/* ...", "a comment that is not closed"},
       {"no text at all", "", "the text has no"},
   };

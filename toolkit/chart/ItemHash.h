@@ -57,7 +57,7 @@ void XHashTMapEnded(const HashTB* table, const std::function<void(Item*)>& fn);
 
 // A table of the same items without the freed ones.
 HashTB* CompactHashT(HashTB* table);
-void FreeHash(HashTB* table);  // the table is gone (its memory returns with the arena)
+void FreeHash(HashTB* table);              // the table is gone (its memory returns with the arena)
 HashTB* CPHashTable(const HashTB* table);  // a table of the same items
 
 }  // namespace vartok

@@ -43,7 +43,8 @@ class PointerMap {
   };
   static constexpr std::size_t kFirst = 1024;
   std::size_t Hash(const void* key) const {
-    return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 24) &
+    return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >>
+                                    24) &
            mask_;
   }
   void Grow() {

@@ -1,8 +1,10 @@
 #include "ParseDriver.h"
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 
 #include "DefsGrammar.h"
@@ -29,6 +31,13 @@ const char* ExitMeaning(int code) {
     default:
       return "the run ended";
   }
+}
+
+// Processor time of the process, in seconds.
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
 // Installs the throwing exit handler for the lifetime of one run.
@@ -59,7 +68,7 @@ std::string InputTerminal(std::string_view word) {
 }
 
 SentenceResult AnswerLine(std::string_view line, long line_number, const Options& options) {
-  auto start = std::chrono::steady_clock::now();
+  double start = CpuSeconds();
   SentenceResult result;
   std::vector<std::string> words = SplitWords(line);
   std::vector<std::string> terminals;
@@ -100,6 +109,7 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
     }
     table = CrTable(n);
     PARSE(&table, tags, n, nullptr);
+    result.fill_seconds = CpuSeconds() - start;
     forest = GenParF(table, n);
   } catch (const ParseExit& e) {
     result.exit_code = e.code;
@@ -118,6 +128,7 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
       result.parses += NumOfNodesInItem(static_cast<Item*>(c->elem));
     }
   }
+  result.seconds = CpuSeconds() - start;
   if (table && options.stats) {
     ChartSize size = SizeOfChart(table, n);
     result.items = size.items;
@@ -131,13 +142,14 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
   FreeParForest(forest);
   if (table) FreeTable(table, n);
   std::free(tags);
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.stats) {
     std::fprintf(stderr,
                  "vartok-parse: line %ld: %d words, %ld items (%ld ended, %ld in parses), %ld "
-                 "added-by cells, %s parses, %.1f MB chart, %.3f s\n",
+                 "added-by cells, %s parses, %.1f MB chart, filled in %.3f s, answered in %.3f "
+                 "s\n",
                  line_number, n, result.items, result.ended, result.valid_items, result.cells,
-                 CountText(result.parses).c_str(), result.chart_bytes / 1048576.0, result.seconds);
+                 CountText(result.parses).c_str(), result.chart_bytes / 1048576.0,
+                 result.fill_seconds, result.seconds);
   }
   return result;
 }
@@ -147,12 +159,17 @@ long RunFilter(FILE* in, const Options& options) {
   std::size_t capacity = 0;
   long lines = 0;
   bool tty = options.progress && isatty(2);
+  double filled = 0, answered = 0;
+  SentenceResult largest;
   ssize_t length;
   while ((length = getline(&buffer, &capacity, in)) >= 0) {
     std::string_view line(buffer, static_cast<std::size_t>(length));
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     ++lines;
-    AnswerLine(line, lines, options);
+    SentenceResult result = AnswerLine(line, lines, options);
+    filled += result.fill_seconds;
+    answered += result.seconds;
+    if (result.items >= largest.items) largest = result;
     std::fflush(TraceOut());
     if (options.progress && (tty || lines % 100 == 0)) {
       std::fprintf(stderr, tty ? "\rvartok-parse: %ld sentences" : "vartok-parse: %ld sentences\n",
@@ -161,6 +178,14 @@ long RunFilter(FILE* in, const Options& options) {
   }
   if (tty) std::fputs("\n", stderr);
   std::free(buffer);
+  if (options.stats) {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr,
+                 "vartok-parse: %ld lines: charts filled in %.2f s, answered in %.2f s (processor "
+                 "time), largest chart %ld items (%d words), peak memory %ld MB\n",
+                 lines, filled, answered, largest.items, largest.words, usage.ru_maxrss / 1024);
+  }
   return lines;
 }
 

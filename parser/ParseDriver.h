@@ -39,7 +39,8 @@ struct SentenceResult {
   long ended = 0;
   long valid_items = 0;
   std::size_t chart_bytes = 0;
-  double seconds = 0;
+  double fill_seconds = 0;  // processor time until the chart was filled
+  double seconds = 0;       // until the line was answered
 };
 
 // Answers one line on the trace output (standard output) with the active grammar.

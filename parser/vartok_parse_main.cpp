@@ -31,7 +31,8 @@ Options
               the number of chart items that take part in some parse
                 N ITEMS
   --stats     per line on standard error: words, chart items, parses, chart
-              memory and time
+              memory and the processor time to fill the chart and to answer;
+              at the end a summary with the largest chart and peak memory
   --progress  a sentence counter on standard error
   Choosing the best parse and printing its tree is not available yet, so
   --count is required for now.

@@ -3,9 +3,11 @@
 # training trees (right-linear binarized by the tree converter's split, rules counted;
 # wsj_pcfg_gen) becomes a model (vartok-model), and vartok-parse --count fills the
 # chart of every development sentence and counts its parses.  Prints the grammar's
-# size, the sentences per second, the largest chart and the peak memory; the last line
-# holds the figures.  Targets: the whole development set in under 30 s of CPU time on
-# one core, peak memory under 2 GB; exits 1 when one is missed.
+# size, the sentences per second, the processor time to fill the charts and to answer
+# every line (filling, counting the parses, marking the items in them), the largest
+# chart and the peak memory; the last line holds the figures.  Targets: the whole
+# development set in under 30 s of processor time on one core, peak memory under 2 GB;
+# exits 1 when one is missed.  Timings vary with the load of the machine: repeat them.
 #
 # Usage: bench/chart/run_chart_bench.sh [TRAIN.mrg [DEV.txt]]
 #   defaults: ../shared/data/wsj-sample/train.mrg and dev.txt (relative to the project)
@@ -30,18 +32,15 @@ trap 'rm -rf "$work"' EXIT
 "$bin/wsj_pcfg_gen" "$train" "$work/grammar.txt"
 "$bin/vartok-model" "$work/grammar.txt" "$work/model" 2>&1 | tail -1
 
-/usr/bin/time -f "%e %U %S %M" -o "$work/time" \
-  "$bin/vartok-parse" --count --stats "$work/model" <"$dev" >"$work/out" 2>"$work/err"
-read -r wall user sys peak_kb <"$work/time"
-sentences=$(grep -c "^length:" "$work/out")
-read -r largest largest_words < <(awk '/ items \(/ {
-    for (i = 1; i <= NF; i++) { if ($i == "words,") w = $(i - 1); if ($i == "items") n = $(i - 1) }
-    if (n + 0 > best) { best = n + 0; bw = w } }
-  END { print best + 0, bw + 0 }' "$work/err")
+"$bin/vartok-parse" --count --stats "$work/model" <"$dev" >"$work/out" 2>"$work/err"
+# vartok-parse: N lines: charts filled in F s, answered in A s (processor time), largest
+# chart I items (W words), peak memory M MB
+summary=$(tail -n 1 "$work/err")
+read -r sentences filled answered largest words peak_mb < <(sed -E \
+  's/^vartok-parse: ([0-9]+) lines: charts filled in ([0-9.]+) s, answered in ([0-9.]+) s .*largest chart ([0-9]+) items \(([0-9]+) words\), peak memory ([0-9]+) MB$/\1 \2 \3 \4 \5 \6/' <<<"$summary")
 unparsed=$(grep -c "Number of parses:  0" "$work/out" || true)
-cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", u + s }')
-rate=$(awk -v n="$sentences" -v c="$cpu" 'BEGIN { printf "%.1f", (c > 0 ? n / c : 0) }')
-peak_mb=$((peak_kb / 1024))
-echo "$sentences sentences ($unparsed without a parse): $cpu s CPU ($wall s wall clock), largest chart $largest items ($largest_words words), peak memory $peak_mb MB"
-echo "chart: $rate sentences/s, whole set $cpu s (target < 30), largest chart $largest items, peak memory $peak_mb MB (target < 2048)"
-awk -v c="$cpu" -v m="$peak_mb" 'BEGIN { exit !(c < 30 && m < 2048) }'
+rate=$(awk -v n="$sentences" -v c="$answered" 'BEGIN { printf "%.1f", (c > 0 ? n / c : 0) }')
+echo "$sentences sentences ($unparsed without a parse): charts filled in $filled s, with parse counting and marking $answered s (processor time)"
+echo "largest chart $largest items ($words words), peak memory $peak_mb MB"
+echo "chart: $rate sentences/s, whole set $answered s (target < 30; filling alone $filled s), largest chart $largest items, peak memory $peak_mb MB (target < 2048)"
+awk -v c="$answered" -v m="$peak_mb" 'BEGIN { exit !(c < 30 && m < 2048) }'

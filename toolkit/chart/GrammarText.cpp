@@ -3,13 +3,13 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <unordered_map>
+
+#include "chart/GrammarBinding.h"
 
 namespace vartok {
 
@@ -31,7 +31,11 @@ struct PendingList {
 class GrammarTextReader {
  public:
   GrammarTextReader(const char* text, std::size_t size, std::string source)
-      : p_(text), end_(text + size), source_(std::move(source)) {}
+      : p_(text), end_(text + size), source_(std::move(source)) {
+    // About one name per 40 bytes of text: no rehashing on the way.
+    defines_.reserve(size / 40);
+    lists_.reserve(size / 120);
+  }
 
   std::unique_ptr<LoadedGrammar> Read();
 
@@ -47,20 +51,20 @@ class GrammarTextReader {
     return p_ < end_ && *p_ == c;
   }
   void Expect(char c);
-  std::string Ident();
+  std::string_view Ident();
   long Int();
   double Double();
   std::string String();
   void Preprocessor();
   void Declaration();
-  std::string Define(const std::string& name);
-  long DefineInt(const std::string& name);
+  std::string_view Define(std::string_view name);
+  long DefineInt(std::string_view name);
   int Dim();
   template <class F>
   void Braced(F&& element);
   void ReadRules(int which, const std::string& name);
   void ReadSlots(int which, const std::string& name);
-  void ReadList(const std::string& name);
+  void ReadList(std::string_view name);
   void ReadSymbols(int which, const std::string& name);
   void ReadTerms(const std::string& name);
   void ReadProbs(const std::string& name);
@@ -73,8 +77,9 @@ class GrammarTextReader {
   int line_ = 1;
   int number_ = -1;  // G
   std::string g_;    // its text
-  std::unordered_map<std::string, std::string> defines_;
-  std::unordered_map<std::string, PendingList> lists_;
+  // Names and values point into the text, which outlives the reading.
+  std::unordered_map<std::string_view, std::string_view> defines_;
+  std::unordered_map<std::string_view, PendingList> lists_;
   std::vector<std::array<PendingList, 4>> symbol_lists_[3];
   std::vector<std::size_t> symbol_names_[3];
   std::vector<PendingList> term_lists_;
@@ -129,7 +134,7 @@ void GrammarTextReader::Expect(char c) {
   ++p_;
 }
 
-std::string GrammarTextReader::Ident() {
+std::string_view GrammarTextReader::Ident() {
   Skip();
   const char* start = p_;
   while (p_ < end_ && (std::isalnum(static_cast<unsigned char>(*p_)) || *p_ == '_')) ++p_;
@@ -137,7 +142,7 @@ std::string GrammarTextReader::Ident() {
     if (p_ >= end_) Fail("expected a name, found the end of the text");
     Fail("expected a name, found \"%c\"", *p_);
   }
-  return std::string(start, p_);
+  return std::string_view(start, static_cast<std::size_t>(p_ - start));
 }
 
 long GrammarTextReader::Int() {
@@ -161,16 +166,14 @@ long GrammarTextReader::Int() {
 
 double GrammarTextReader::Double() {
   Skip();
-  const char* start = p_;
-  while (p_ < end_ && (std::isalnum(static_cast<unsigned char>(*p_)) || *p_ == '.' || *p_ == '-' ||
-                       *p_ == '+')) {
-    ++p_;
+  double value = 0;
+  auto [stop, error] = std::from_chars(p_, end_, value);
+  if (error != std::errc() || stop == p_) {
+    const char* q = p_;
+    while (q < end_ && q - p_ < 20 && !std::isspace(static_cast<unsigned char>(*q))) ++q;
+    Fail("expected a number, found \"%.*s\"", static_cast<int>(q - p_), p_);
   }
-  std::string text(start, p_);
-  char* stop = nullptr;
-  errno = 0;
-  double value = std::strtod(text.c_str(), &stop);
-  if (text.empty() || *stop != '\0') Fail("expected a number, found \"%s\"", text.c_str());
+  p_ = stop;
   return value;
 }
 
@@ -189,32 +192,40 @@ std::string GrammarTextReader::String() {
 
 void GrammarTextReader::Preprocessor() {
   ++p_;  // '#'
-  const char* start = p_;
-  while (p_ < end_ && *p_ != '\n') ++p_;
-  std::string line(start, p_);
-  std::istringstream words(line);
-  std::string directive, name, value;
-  words >> directive >> name >> value;
-  if (directive == "define") {
-    if (name.empty()) Fail("#define without a name");
-    defines_[name] = value;
-  } else if (directive != "ifndef" && directive != "endif") {
-    Fail("an unexpected directive \"#%s\"", directive.c_str());
+  const char* line_end = p_;
+  while (line_end < end_ && *line_end != '\n') ++line_end;
+  // Up to three words: the directive, a name, a value.
+  std::string_view words[3];
+  const char* q = p_;
+  for (std::string_view& word : words) {
+    while (q < line_end && (*q == ' ' || *q == '\t' || *q == '\r')) ++q;
+    const char* start = q;
+    while (q < line_end && *q != ' ' && *q != '\t' && *q != '\r') ++q;
+    word = std::string_view(start, static_cast<std::size_t>(q - start));
+  }
+  p_ = line_end;
+  if (words[0] == "define") {
+    if (words[1].empty()) Fail("#define without a name");
+    defines_[words[1]] = words[2];
+  } else if (words[0] != "ifndef" && words[0] != "endif") {
+    Fail("an unexpected directive \"#%.*s\"", static_cast<int>(words[0].size()), words[0].data());
   }
 }
 
-std::string GrammarTextReader::Define(const std::string& name) {
+std::string_view GrammarTextReader::Define(std::string_view name) {
   auto it = defines_.find(name);
-  if (it == defines_.end()) Fail("\"%s\" is not defined", name.c_str());
+  if (it == defines_.end())
+    Fail("\"%.*s\" is not defined", static_cast<int>(name.size()), name.data());
   return it->second;
 }
 
-long GrammarTextReader::DefineInt(const std::string& name) {
-  std::string value = Define(name);
-  char* stop = nullptr;
-  long number = std::strtol(value.c_str(), &stop, 10);
-  if (value.empty() || *stop != '\0') {
-    Fail("\"%s\" is \"%s\", not a whole number", name.c_str(), value.c_str());
+long GrammarTextReader::DefineInt(std::string_view name) {
+  std::string_view value = Define(name);
+  long number = 0;
+  auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (value.empty() || error != std::errc() || stop != value.data() + value.size()) {
+    Fail("\"%.*s\" is \"%.*s\", not a whole number", static_cast<int>(name.size()), name.data(),
+         static_cast<int>(value.size()), value.data());
   }
   return number;
 }
@@ -295,24 +306,27 @@ void GrammarTextReader::ReadSlots(int which, const std::string& name) {
   seen_slots_[which] = true;
 }
 
-void GrammarTextReader::ReadList(const std::string& name) {
+void GrammarTextReader::ReadList(std::string_view name) {
   int dim = Dim();
   Expect('=');
   auto& pool = g_out_->lists_;
   PendingList list{static_cast<int>(pool.size()), 0};
   Braced([&] { pool.push_back(static_cast<RDomain>(Int())); });
   list.count = static_cast<int>(pool.size()) - list.offset;
-  if (list.count != dim) Fail("%s holds %d rule numbers, not %d", name.c_str(), list.count, dim);
+  if (list.count != dim) {
+    Fail("%.*s holds %d rule numbers, not %d", static_cast<int>(name.size()), name.data(),
+         list.count, dim);
+  }
   lists_[name] = list;
 }
 
 // A list named in a symbol record: a rule list read before, or a name defined as NULL.
 PendingList GrammarTextReader::ListRef() {
-  std::string name = Ident();
+  std::string_view name = Ident();
   auto it = lists_.find(name);
   if (it != lists_.end()) return it->second;
   if (Define(name) == "NULL") return PendingList{};
-  Fail("\"%s\" is neither a rule list nor NULL", name.c_str());
+  Fail("\"%.*s\" is neither a rule list nor NULL", static_cast<int>(name.size()), name.data());
 }
 
 void GrammarTextReader::ReadSymbols(int which, const std::string& name) {
@@ -373,14 +387,15 @@ void GrammarTextReader::ReadProbs(const std::string& name) {
 }
 
 void GrammarTextReader::Declaration() {
-  std::string type = Ident();
-  if (type == "struct") type += " " + Ident();
+  std::string type(Ident());
+  if (type == "struct") type += " " + std::string(Ident());
   bool pointer = false;
   if (Peek('*')) {
     ++p_;
     pointer = true;
   }
-  std::string name = Ident();
+  std::string_view name_view = Ident();
+  std::string name(name_view);
   const std::string& G = g_;
   if (type == "char") {
     if (Dim() != -1) Fail("a text array with a size");
@@ -414,7 +429,7 @@ void GrammarTextReader::Declaration() {
     return;
   }
   if (type == "RDomain") {
-    ReadList(name);
+    ReadList(name_view);
   } else if (type == "struct RuleStruct") {
     int k = 0;
     while (k < 4 && name != std::string("IV") + kKinds[k] + G + "Rules") ++k;
@@ -554,14 +569,9 @@ std::unique_ptr<LoadedGrammar> ReadGrammarText(const char* text, std::size_t siz
 }
 
 std::unique_ptr<LoadedGrammar> LoadGrammarText(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  MappedFile text;
+  if (!text.Open(path)) {
     if (error) *error = path + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = path + ": cannot be read";
     return nullptr;
   }
   return ReadGrammarText(text.data(), text.size(), path, error);

@@ -5,6 +5,10 @@
 
 #include "ExtraTrans.h"
 #include "GramWriter.h"
+#include "CorpusSpecific.h"
+#include "LexicalizeGen.h"
+#include "RPtrTree.h"
+#include "UnknownWords.h"
 #include "NT_Sets.h"
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
@@ -40,6 +44,18 @@ void ResetToolkitState() {
   tfree();
   treenumber = 1;
   gramwriter::ResetGramWriter();
+  heads::FreeRPtrs();
+  heads::ResetLexicalize();
+  heads::Which_Corpus = 0;
+  ResetUnknownWords();
+}
+
+CfgNode* PennTree(const std::string& text) {
+  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  CfgTree holder;
+  read_ptb(in, &holder);
+  std::fclose(in);
+  return holder.root;
 }
 
 namespace {

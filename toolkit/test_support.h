@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "cfgtree.h"
+
 namespace vartok::test {
 
 // Run settings, corpus tables, symbol tables, compiler state (with the grammar writer),
@@ -36,6 +38,10 @@ template <class F>
 std::string StdoutOf(F&& fn);
 
 std::string ReadAll(FILE* file);
+
+// The first tree of a Penn-style text, read with read_ptb into the tree arena; null when the
+// text holds no tree.
+CfgNode* PennTree(const std::string& text);
 
 }  // namespace vartok::test
 

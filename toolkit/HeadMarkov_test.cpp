@@ -1,0 +1,167 @@
+#include "HeadMarkov.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "CorpusSpecific.h"
+#include "LexicalizeGen.h"
+#include "RPtrTree.h"
+#include "test_support.h"
+
+namespace vartok::heads {
+namespace {
+
+class HeadMarkovTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::ResetToolkitState(); }
+  void TearDown() override { test::ResetToolkitState(); }
+};
+
+// A tree in the Penn style with words as the tree readers write them ("the_").
+std::string Penn(const CfgNode* node) {
+  if (!node->children) return node->label;
+  std::string out = "(" + std::string(node->label);
+  for (unsigned j = 0; j < node->child_count; ++j) out += " " + Penn(node->children[j]);
+  return out + ")";
+}
+
+std::string Binarized(const std::string& penn, const MarkovOptions& options) {
+  testing::internal::CaptureStderr();
+  CfgNode* tree = HeadMarkovBinarize(test::PennTree(penn), options, 1);
+  testing::internal::GetCapturedStderr();
+  return Penn(tree);
+}
+
+TEST_F(HeadMarkovTest, BinaryHeadDrivenForm) {
+  struct Case {
+    const char* what;
+    MarkovOptions options;
+    const char* penn;
+    const char* binary;
+  } cases[] = {
+      {"h1 v1", {}, "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))",
+       "(TOP (S (S-RRvp-L@ (NP (NP-RRnn-L@ (DT the_)) (NN man_))) "
+       "(S@ (VP (VBD left_)) (S-LLvp-R@ (. ._)))))"},
+      {"h0", {.horizontal = 0}, "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))",
+       "(TOP (S (S-L@ (NP (NP-L@ (DT the_)) (NN man_))) (S@ (VP (VBD left_)) (S-R@ (. ._)))))"},
+      {"h1 v2", {.vertical = 2}, "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))",
+       "(TOP (Stop (Stop-RRvp-L@ (NPs (NPs-RRnn-L@ (DT the_)) (NN man_))) "
+       "(Stop@ (VPs (VBD left_)) (Stop-LLvp-R@ (. ._)))))"},
+      {"h2 path 1", {.horizontal = 2, .head_path = 1},
+       "(VP (VBD ate) (NP (NN fish)) (PP (IN with) (NP (NN forks))))",
+       "(VP--%VBD (VBD ate_) (VP--%VBD-LLvbdXxnm-R@ (NP--%NN (NN fish_)) (VP--%VBD-LLnpXvbd-R@ "
+       "(PP--%IN (IN with_) (PP--%IN-LLinXxnm-R@ (NP--%NN (NN forks_)))))))"},
+      {"raised comma", {.raise_punctuation = true},
+       "(S (NP (NP (NN x)) (ZCM ,)) (VP (VBD left)))",  // NP's head is no longer the comma
+       "(S (S-RRvp-L@ (S-RRzcm-L@ (NP (NP (NN x_)))) (ZCM ZCM_)) (VP (VBD left_)))"},
+      {"comma head", {},
+       "(S (NP (NP (NN x)) (ZCM ,)) (VP (VBD left)))",
+       "(S (S-RRvp-L@ (NP (NP-RRzcm-L@ (NP (NN x_))) (ZCM ZCM_))) (VP (VBD left_)))"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Binarized(c.penn, c.options), c.binary) << c.what;
+    tfree();
+  }
+  EXPECT_EQ(RPtrPoolSize(), 0);
+}
+
+TEST_F(HeadMarkovTest, SettingsHoldOnlyDuringACall) {
+  settings._MarkovConds = 7;
+  Binarized("(S (NP (NN he)) (VP (VBD left)))", {.horizontal = 2, .two_step = true});
+  EXPECT_EQ(settings._MarkovConds, 7);
+  EXPECT_EQ(settings.TranformToMarkov, 0);
+}
+
+TEST_F(HeadMarkovTest, UndoGivesTheTreebankTreeBack) {
+  struct Case {
+    MarkovOptions options;
+    const char* binary;  // read with read_ptb, which adds "_" to the words
+    const char* tree;
+  } cases[] = {
+      {{.vertical = 2},
+       "(S (S-RRvp-L@ (NPs (NN he))) (S@ (VPs (VBD left)) (S-LLvp-R@ (. .))))",
+       "(S (NP (NN he_)) (VP (VBD left_)) (. ._))"},
+      // a parse may put other chains together than the treebank had
+      {{.horizontal = 0, .head_path = 1},
+       "(S--%VBD (S-L@ (S-L@ (NP--%NN (NN he))) (ADVP--%RB (RB often))) (VP--%VBD (VBD left)))",
+       "(S (NP (NN he_)) (ADVP (RB often_)) (VP (VBD left_)))"},
+      // start and stop symbols and two-step chains
+      {{.two_step = true},
+       "(VP (VP-RRvbd-L@ (VP-L@ (xxxstart xxxstart))) (VBD left) "
+       "(VP-LLvbd-R@ (VP-R@ (xxxstop xxxstop))))",
+       "(VP (VBD left_))"},
+      // a parent category that does not end the name stays
+      {{.vertical = 2}, "(S (NPx (NN he)))", "(S (NPx (NN he_)))"},
+  };
+  for (const Case& c : cases) {
+    CfgNode* tree = test::PennTree(c.binary);
+    UndoHeadMarkov(tree, c.options);
+    EXPECT_EQ(Penn(tree), c.tree) << c.binary;
+    EXPECT_DOUBLE_EQ(tree->children[0]->address, 96.0) << c.binary;
+  }
+}
+
+TEST_F(HeadMarkovTest, OptionsAreChecked) {
+  EXPECT_EQ(MarkovOptionsError({}), "");
+  EXPECT_EQ(MarkovOptionsError({.horizontal = 3}), "the horizontal Markov order must be 0, 1 or 2");
+  EXPECT_EQ(MarkovOptionsError({.vertical = 0}), "the vertical Markov order must be 1 or 2");
+  EXPECT_EQ(MarkovOptionsError({.head_path = -1}), "the head-path length must not be negative");
+  EXPECT_EQ(MarkovOptionsError({.horizontal = 0, .two_step = true}),
+            "two-step chains need a horizontal Markov order of 1 or 2");
+  CfgNode* tree = test::PennTree("(S (NP (NN he)))");
+  EXPECT_EXIT(
+      {
+        test::OnlyStderrVisible();
+        HeadMarkovBinarize(tree, {.vertical = 3}, 1);
+      },
+      ::testing::ExitedWithCode(1), "^Err: the vertical Markov order must be 1 or 2\n$");
+}
+
+TEST_F(HeadMarkovTest, UnknownWordClasses) {
+  EXPECT_EQ(UnknownWordClass("Boston_", true), "xxxunknownFSTW_");
+  EXPECT_EQ(UnknownWordClass("Boston_", false), "xxxunknowniCAP_");
+  EXPECT_EQ(UnknownWordClass("walking_", false), "xxxunknownfING_");
+}
+
+// Every tree of a treebank comes back binary and is undone exactly, under option sets
+// that use every name feature.
+void RoundTrip(const std::string& path, int expected_trees) {
+  FILE* in = std::fopen(path.c_str(), "r");
+  if (!in) GTEST_SKIP() << path << " is not on this machine";
+  const MarkovOptions option_sets[] = {
+      {},
+      {.horizontal = 2, .vertical = 2, .head_path = 2, .head_sister = true, .complements = true,
+       .adjacency = true, .two_step = true, .coordination = true},
+  };
+  CfgTree holder;
+  holder.source = path;
+  int trees = 0;
+  testing::internal::CaptureStderr();
+  for (read_ptb(in, &holder); holder.root; read_ptb(in, &holder)) {
+    ++trees;
+    const std::string original = Penn(holder.root);
+    for (const MarkovOptions& options : option_sets) {
+      CfgNode* binary = HeadMarkovBinarize(holder.root, options, trees);
+      ASSERT_LE(MaxChildCount(binary), 2) << "tree " << trees << ": " << Penn(binary);
+      UndoHeadMarkov(binary, options);
+      ASSERT_EQ(Penn(binary), original) << "tree " << trees;
+    }
+    tfree();
+  }
+  testing::internal::GetCapturedStderr();
+  std::fclose(in);
+  EXPECT_EQ(trees, expected_trees);
+}
+
+TEST_F(HeadMarkovTest, RoundTripOfTheExampleTreebank) {
+  RoundTrip(VARTOK_SOURCE_DIR "/examples/penn-sample.mrg", 300);
+}
+
+TEST_F(HeadMarkovTest, RoundTripOfTheWsjSample) {
+  RoundTrip(VARTOK_SOURCE_DIR "/../shared/data/wsj-sample/train.mrg", 3396);
+}
+
+}  // namespace
+}  // namespace vartok::heads

@@ -81,8 +81,7 @@ PList MakeLeftLinearWComp(PList list, RPtr H, int& count) {
     return result;
   }
   RPtr conjunction = ElemAs<RNode>(nearest_first);
-  PList result =
-      MakeLeftLinear_CompXX(nearest_first->next, H, count, conjunction, HeadChild(H));
+  PList result = MakeLeftLinear_CompXX(nearest_first->next, H, count, conjunction, HeadChild(H));
   RPtr unary = FillRPtr(CrPList(conjunction), 1, conjunction->label + "-L@", 1);
   unary->head_word = conjunction->head_word;
   unary->head_text = conjunction->head_text;

@@ -87,8 +87,9 @@ TEST_F(ComplementsTest, SplicingGroupsAroundComplements) {
   int count = 0;
   PList spliced = RConcatListsFrom(groups, vp, count);
   EXPECT_EQ(count, 5);
-  EXPECT_EQ(Labels(spliced),
-            "(VP-R@ (NN a_)) (NP (NN b_)) (VP-R@ (NN c_) (VP-R@ (NN d_))) (ZCM e_) (VP-R@ (NN f_))");
+  EXPECT_EQ(
+      Labels(spliced),
+      "(VP-R@ (NN a_)) (NP (NN b_)) (VP-R@ (NN c_) (VP-R@ (NN d_))) (ZCM e_) (VP-R@ (NN f_))");
   FreePListN(spliced);
 
   RPtr starts = Lexicalized("(VP (NP (NN b)) (NN c) (NN d))");

@@ -43,8 +43,8 @@ std::string ExtractBaseName(std::string_view label);
 
 // 1 when the child is a complement: only for corpus 2, a child label containing "-SBJ",
 // "-OBJ" or "-COM".
-int IsCompOrAdjunct(std::string_view parent, std::string_view child, int position,
-                    int child_count, int16_t& state);
+int IsCompOrAdjunct(std::string_view parent, std::string_view child, int position, int child_count,
+                    int16_t& state);
 int IsCompOrAdjunct_OVIS();  // 0
 
 // The label without its function suffix into out: corpora 0 and 1 a copy; corpus 2 the

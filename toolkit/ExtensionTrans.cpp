@@ -208,9 +208,7 @@ void EXT_NP_OR_VP(std::string_view label, std::string& out) {
 
 void RaisePunctHigh(RPtr node) {
   if (!node || !node->children || node->pos_tag || ZQUOTE_OR_PRN(node->name)) return;
-  auto dangling = [](RPtr child) {
-    return !ZQUOTE_OR_PRN(child->name) && child->child_count > 1;
-  };
+  auto dangling = [](RPtr child) { return !ZQUOTE_OR_PRN(child->name) && child->child_count > 1; };
   auto punctuation = [](RPtr p) { return InPUNCT_ARRAY(p->label) && !ZQUOTE_OR_PRN(p->label); };
   // Final punctuation goes right after its constituent.
   int position = 0;
@@ -223,7 +221,8 @@ void RaisePunctHigh(RPtr node) {
     RPtr p = NodeOf(last);
     if (!punctuation(p)) continue;
     last_before->next = nullptr;
-    if (child->head1 == child->child_count) child->head1 = static_cast<int16_t>(child->child_count - 1);
+    if (child->head1 == child->child_count)
+      child->head1 = static_cast<int16_t>(child->child_count - 1);
     child->child_count = static_cast<uint16_t>(child->child_count - 1);
     last->next = cell->next;
     cell->next = last;

@@ -54,8 +54,8 @@ void MakeCoordinatedPart(RPtr node);
 // "Warning: (COORD) in tree %d  Head child number of %s-%d was %d and has become %d\n".
 // Returns the head position.
 int Do_CoordinatedHeadChs(RPtr node);
-int COORDINATED_PHRASE(RPtr node);    // mark above 0
-int CC_Base_COORDINATED(RPtr node);   // mark 2 and the head is the last child
+int COORDINATED_PHRASE(RPtr node);       // mark above 0
+int CC_Base_COORDINATED(RPtr node);      // mark 2 and the head is the last child
 std::string COORD_EXTENSION(RPtr node);  // "" for every mark
 void WriteCoord(RPtr node);              // "-KO" (mark 1) or "-KOB" (mark 2), trace output
 // A flat coordination of POS tags: the first tag no coordinator, every other

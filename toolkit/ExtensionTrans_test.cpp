@@ -36,11 +36,11 @@ TEST_F(ExtensionTransTest, Coordinations) {
   } cases[] = {
       {{"NP", "con", "NP"}, 3, 1, 3},
       {{"NP", "con", "NP", "con", "NP"}, 5, 1, 5},
-      {{"NP", "NP"}, 0, 0, 0},              // no conjunction
-      {{"NP", "NP", "NP"}, 0, 0, 0},        // no conjunction
-      {{"NP", "con"}, 0, 0, 0},             // two children
-      {{"NP", "con", "VP"}, 0, 0, 0},       // VP is neither
-      {{"NP", "con", "NP-SBJ"}, 0, 0, 0},   // the label must be the node's exactly
+      {{"NP", "NP"}, 0, 0, 0},             // no conjunction
+      {{"NP", "NP", "NP"}, 0, 0, 0},       // no conjunction
+      {{"NP", "con"}, 0, 0, 0},            // two children
+      {{"NP", "con", "VP"}, 0, 0, 0},      // VP is neither
+      {{"NP", "con", "NP-SBJ"}, 0, 0, 0},  // the label must be the node's exactly
       {{"con", "NP", "con", "NP"}, 4, 1, 4},
   };
   settings.Tnumber = 4;
@@ -52,8 +52,10 @@ TEST_F(ExtensionTransTest, Coordinations) {
     EXPECT_EQ(node->coord, c.mark) << RTreeString(node);
     EXPECT_EQ(node->head1, c.head) << RTreeString(node);
     if (c.mark) {
-      EXPECT_EQ(messages, "Warning: (COORD) in tree 4  Head child number of NP-1 was 0 and has "
-                          "become " + std::to_string(c.head) + "\n");
+      EXPECT_EQ(messages,
+                "Warning: (COORD) in tree 4  Head child number of NP-1 was 0 and has "
+                "become " +
+                    std::to_string(c.head) + "\n");
     }
   }
   RPtr marked = Flat("NP-Z", {"NP-Z", "con", "NP-Z"});
@@ -134,11 +136,11 @@ TEST_F(ExtensionTransTest, FlatCoordinationsOfTags) {
   } cases[] = {
       {{"NN", "CC", "NN"}, 1},
       {{"NN", "ZCM", "NN", "CC", "NN"}, 1},
-      {{"NN", "NN"}, 0},               // no CC
-      {{"CC", "NN"}, 0},               // a coordinator first
-      {{"NN", "CC", "NN", "NN"}, 0},   // CC followed by two children
-      {{"NN", "VB", "CC", "NN"}, 0},   // a tag unlike the first
-      {{"NN", "FW", "CC", "NN"}, 0},   // FW that is no "etc_" and no comma
+      {{"NN", "NN"}, 0},              // no CC
+      {{"CC", "NN"}, 0},              // a coordinator first
+      {{"NN", "CC", "NN", "NN"}, 0},  // CC followed by two children
+      {{"NN", "VB", "CC", "NN"}, 0},  // a tag unlike the first
+      {{"NN", "FW", "CC", "NN"}, 0},  // FW that is no "etc_" and no comma
   };
   for (const Case& c : cases) {
     RPtr node = Flat("NP", c.tags);

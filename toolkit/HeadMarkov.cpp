@@ -111,7 +111,8 @@ std::string MarkovOptionsError(const MarkovOptions& options) {
   if (options.horizontal < 0 || options.horizontal > 2) {
     return "the horizontal Markov order must be 0, 1 or 2";
   }
-  if (options.vertical < 1 || options.vertical > 2) return "the vertical Markov order must be 1 or 2";
+  if (options.vertical < 1 || options.vertical > 2)
+    return "the vertical Markov order must be 1 or 2";
   if (options.head_path < 0) return "the head-path length must not be negative";
   if (options.two_step && options.horizontal == 0) {
     return "two-step chains need a horizontal Markov order of 1 or 2";
@@ -134,7 +135,9 @@ CfgNode* HeadMarkovBinarize(const CfgNode* root, const MarkovOptions& options, i
         if (Which_Corpus == 0 && node->child_count > 1) CorrectHeadFor(node);
       },
       0);
-  if (options.coordination) MapOnRootsWP(tree, [](RPtr node) { MarkCoordinate(node); }, 0);
+  if (options.coordination)
+    MapOnRootsWP(
+        tree, [](RPtr node) { MarkCoordinate(node); }, 0);
   LexicalizeTree(tree);
   PassPathToAll(tree);
   GenPosTagsFirst(tree);

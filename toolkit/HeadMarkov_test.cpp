@@ -41,22 +41,31 @@ TEST_F(HeadMarkovTest, BinaryHeadDrivenForm) {
     const char* penn;
     const char* binary;
   } cases[] = {
-      {"h1 v1", {}, "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))",
+      {"h1 v1",
+       {},
+       "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))",
        "(TOP (S (S-RRvp-L@ (NP (NP-RRnn-L@ (DT the_)) (NN man_))) "
        "(S@ (VP (VBD left_)) (S-LLvp-R@ (. ._)))))"},
-      {"h0", {.horizontal = 0}, "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))",
+      {"h0",
+       {.horizontal = 0},
+       "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))",
        "(TOP (S (S-L@ (NP (NP-L@ (DT the_)) (NN man_))) (S@ (VP (VBD left_)) (S-R@ (. ._)))))"},
-      {"h1 v2", {.vertical = 2}, "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))",
+      {"h1 v2",
+       {.vertical = 2},
+       "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))",
        "(TOP (Stop (Stop-RRvp-L@ (NPs (NPs-RRnn-L@ (DT the_)) (NN man_))) "
        "(Stop@ (VPs (VBD left_)) (Stop-LLvp-R@ (. ._)))))"},
-      {"h2 path 1", {.horizontal = 2, .head_path = 1},
+      {"h2 path 1",
+       {.horizontal = 2, .head_path = 1},
        "(VP (VBD ate) (NP (NN fish)) (PP (IN with) (NP (NN forks))))",
        "(VP--%VBD (VBD ate_) (VP--%VBD-LLvbdXxnm-R@ (NP--%NN (NN fish_)) (VP--%VBD-LLnpXvbd-R@ "
        "(PP--%IN (IN with_) (PP--%IN-LLinXxnm-R@ (NP--%NN (NN forks_)))))))"},
-      {"raised comma", {.raise_punctuation = true},
+      {"raised comma",
+       {.raise_punctuation = true},
        "(S (NP (NP (NN x)) (ZCM ,)) (VP (VBD left)))",  // NP's head is no longer the comma
        "(S (S-RRvp-L@ (S-RRzcm-L@ (NP (NP (NN x_)))) (ZCM ZCM_)) (VP (VBD left_)))"},
-      {"comma head", {},
+      {"comma head",
+       {},
        "(S (NP (NP (NN x)) (ZCM ,)) (VP (VBD left)))",
        "(S (S-RRvp-L@ (NP (NP-RRzcm-L@ (NP (NN x_))) (ZCM ZCM_))) (VP (VBD left_)))"},
   };
@@ -125,21 +134,28 @@ TEST_F(HeadMarkovTest, UnknownWordClasses) {
   EXPECT_EQ(UnknownWordClass("walking_", false), "xxxunknownfING_");
 }
 
-// Every tree of a treebank comes back binary and is undone exactly, under option sets
-// that use every name feature.
-void RoundTrip(const std::string& path, int expected_trees) {
+// Every tree of a treebank (the first `limit` trees) comes back binary and is undone
+// exactly, under option sets that use every name feature.  The whole WSJ sample goes
+// through bench/heads (CTest head_markov_roundtrip).
+void RoundTrip(const std::string& path, int limit) {
   FILE* in = std::fopen(path.c_str(), "r");
   if (!in) GTEST_SKIP() << path << " is not on this machine";
   const MarkovOptions option_sets[] = {
       {},
-      {.horizontal = 2, .vertical = 2, .head_path = 2, .head_sister = true, .complements = true,
-       .adjacency = true, .two_step = true, .coordination = true},
+      {.horizontal = 2,
+       .vertical = 2,
+       .head_path = 2,
+       .head_sister = true,
+       .complements = true,
+       .adjacency = true,
+       .two_step = true,
+       .coordination = true},
   };
   CfgTree holder;
   holder.source = path;
   int trees = 0;
   testing::internal::CaptureStderr();
-  for (read_ptb(in, &holder); holder.root; read_ptb(in, &holder)) {
+  for (read_ptb(in, &holder); holder.root && trees < limit; read_ptb(in, &holder)) {
     ++trees;
     const std::string original = Penn(holder.root);
     for (const MarkovOptions& options : option_sets) {
@@ -152,7 +168,7 @@ void RoundTrip(const std::string& path, int expected_trees) {
   }
   testing::internal::GetCapturedStderr();
   std::fclose(in);
-  EXPECT_EQ(trees, expected_trees);
+  EXPECT_EQ(trees, limit);
 }
 
 TEST_F(HeadMarkovTest, RoundTripOfTheExampleTreebank) {
@@ -160,7 +176,7 @@ TEST_F(HeadMarkovTest, RoundTripOfTheExampleTreebank) {
 }
 
 TEST_F(HeadMarkovTest, RoundTripOfTheWsjSample) {
-  RoundTrip(VARTOK_SOURCE_DIR "/../shared/data/wsj-sample/train.mrg", 3396);
+  RoundTrip(VARTOK_SOURCE_DIR "/../shared/data/wsj-sample/train.mrg", 300);
 }
 
 }  // namespace

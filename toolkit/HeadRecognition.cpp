@@ -1,51 +1,51 @@
 #include "HeadRecognition.h"
 
 #include <algorithm>
-#include <vector>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "CorpusSpecific.h"
 
 namespace vartok::heads {
 
-const char* const ADJP_HEADS[18] = {"NNS", "QP",  "NN",  "ZDOL", "ADVP", "JJ",
-                                    "VBN", "VBG", "ADJP", "JJR", "NP",   "JJS",
-                                    "DT",  "FW",  "RBR", "RBS",  "SBAR", "RB"};
-const char* const ADVP_HEADS[13] = {"RB", "RBR", "RBS", "FW", "ADVP", "TO", "CD",
-                                    "JJR", "JJ", "IN",  "NP", "JJS",  "NN"};
+const char* const ADJP_HEADS[18] = {"NNS", "QP",  "NN",   "ZDOL", "ADVP", "JJ",
+                                    "VBN", "VBG", "ADJP", "JJR",  "NP",   "JJS",
+                                    "DT",  "FW",  "RBR",  "RBS",  "SBAR", "RB"};
+const char* const ADVP_HEADS[13] = {"RB",  "RBR", "RBS", "FW", "ADVP", "TO", "CD",
+                                    "JJR", "JJ",  "IN",  "NP", "JJS",  "NN"};
 const char* const CONJP_HEADS[3] = {"CC", "RB", "IN"};
 const char* const LST_HEADS[2] = {"LS", "ZCL"};
-const char* const NAC_HEADS[17] = {"NN", "NNS", "NNP", "NNPS", "NP", "NAC", "EX", "ZDOL", "CD",
+const char* const NAC_HEADS[17] = {"NN", "NNS", "NNP", "NNPS", "NP",  "NAC", "EX",   "ZDOL", "CD",
                                    "QP", "PRP", "VBG", "JJ",   "JJS", "JJR", "ADJP", "FW"};
 const char* const PP_HEADS[6] = {"IN", "TO", "VBG", "VBN", "RP", "FW"};
 const char* const PRT_HEADS[1] = {"RP"};
-const char* const QP_HEADS[12] = {"ZDOL", "IN", "NNS", "NN", "JJ", "RB",
+const char* const QP_HEADS[12] = {"ZDOL", "IN", "NNS", "NN", "JJ",  "RB",
                                   "DT",   "CD", "NCD", "QP", "JJR", "JJS"};
 const char* const RRC_HEADS[5] = {"VP", "NP", "ADVP", "ADJP", "PP"};
 const char* const S_HEADS[8] = {"TO", "IN", "VP", "S", "SBAR", "ADJP", "UCP", "NP"};
 const char* const SBAR_HEADS[11] = {"WHNP", "WHPP", "WHADVP", "WHADJP", "IN",  "DT",
                                     "S",    "SQ",   "SINV",   "SBAR",   "FRAG"};
 const char* const SBARQ_HEADS[5] = {"SQ", "S", "SINV", "SBARQ", "FRAG"};
-const char* const SINV_HEADS[10] = {"VBZ", "VBD", "VBP", "VB", "MD",
+const char* const SINV_HEADS[10] = {"VBZ", "VBD", "VBP",  "VB",   "MD",
                                     "VP",  "S",   "SINV", "ADJP", "NP"};
 const char* const SQ_HEADS[7] = {"VBZ", "VBD", "VBP", "VB", "MD", "VP", "SQ"};
-const char* const VP_HEADS[13] = {"TO", "VBD", "VBN", "MD",   "VBZ", "VB", "VBG",
-                                  "VBP", "VP", "ADJP", "NN", "NNS", "NP"};
+const char* const VP_HEADS[13] = {"TO",  "VBD", "VBN",  "MD", "VBZ", "VB", "VBG",
+                                  "VBP", "VP",  "ADJP", "NN", "NNS", "NP"};
 const char* const WHADJP_HEADS[4] = {"CC", "WRB", "JJ", "ADJP"};
 const char* const WHADVP_HEADS[2] = {"CC", "WRB"};
 const char* const WHNP_HEADS[6] = {"WDT", "WP", "WPS", "WHADJP", "WHPP", "WHNP"};
 const char* const WHPP_HEADS[3] = {"IN", "TO", "FW"};
 
 const NT_HEAD NT_HEAD_Array[NT_HEAD_SIZE] = {
-    {"ADJP", 1, 18, ADJP_HEADS},   {"ADVP", 0, 13, ADVP_HEADS},  {"CONJP", 0, 3, CONJP_HEADS},
-    {"FRAG", 0, 0, nullptr},       {"INTJ", 1, 0, nullptr},      {"LST", 0, 2, LST_HEADS},
-    {"NAC", 1, 17, NAC_HEADS},     {"PP", 0, 6, PP_HEADS},       {"PRN", 1, 0, nullptr},
-    {"PRT", 0, 1, PRT_HEADS},      {"QP", 1, 12, QP_HEADS},      {"RRC", 0, 5, RRC_HEADS},
-    {"S", 1, 8, S_HEADS},          {"SBAR", 1, 11, SBAR_HEADS},  {"SBARQ", 1, 5, SBARQ_HEADS},
-    {"SINV", 1, 10, SINV_HEADS},   {"SQ", 1, 7, SQ_HEADS},       {"UCP", 0, 0, nullptr},
-    {"VP", 1, 13, VP_HEADS},       {"WHADJP", 1, 4, WHADJP_HEADS}, {"WHADVP", 0, 2, WHADVP_HEADS},
-    {"WHNP", 1, 6, WHNP_HEADS},    {"WHPP", 0, 3, WHPP_HEADS},
+    {"ADJP", 1, 18, ADJP_HEADS}, {"ADVP", 0, 13, ADVP_HEADS},    {"CONJP", 0, 3, CONJP_HEADS},
+    {"FRAG", 0, 0, nullptr},     {"INTJ", 1, 0, nullptr},        {"LST", 0, 2, LST_HEADS},
+    {"NAC", 1, 17, NAC_HEADS},   {"PP", 0, 6, PP_HEADS},         {"PRN", 1, 0, nullptr},
+    {"PRT", 0, 1, PRT_HEADS},    {"QP", 1, 12, QP_HEADS},        {"RRC", 0, 5, RRC_HEADS},
+    {"S", 1, 8, S_HEADS},        {"SBAR", 1, 11, SBAR_HEADS},    {"SBARQ", 1, 5, SBARQ_HEADS},
+    {"SINV", 1, 10, SINV_HEADS}, {"SQ", 1, 7, SQ_HEADS},         {"UCP", 0, 0, nullptr},
+    {"VP", 1, 13, VP_HEADS},     {"WHADJP", 1, 4, WHADJP_HEADS}, {"WHADVP", 0, 2, WHADVP_HEADS},
+    {"WHNP", 1, 6, WHNP_HEADS},  {"WHPP", 0, 3, WHPP_HEADS},
 };
 
 namespace {
@@ -80,9 +80,9 @@ std::string HeadTableName(std::string_view label) {
 
 const NT_HEAD* HeadTableEntry(std::string_view base) {
   const NT_HEAD* end = NT_HEAD_Array + NT_HEAD_SIZE;
-  const NT_HEAD* at = std::lower_bound(NT_HEAD_Array, end, base, [](const NT_HEAD& e, std::string_view b) {
-    return std::string_view(e.category) < b;
-  });
+  const NT_HEAD* at = std::lower_bound(
+      NT_HEAD_Array, end, base,
+      [](const NT_HEAD& e, std::string_view b) { return std::string_view(e.category) < b; });
   return (at != end && base == at->category) ? at : nullptr;
 }
 

@@ -47,15 +47,15 @@ TEST_F(HeadRecognitionTest, HebrewRulesPickTheHeads) {
   } cases[] = {
       {"S", {"NP", "PREDP", "VP"}, {2, 0, 0}},  // PREDP sets state 12, which blocks VP
       {"S", {"NP", "VP"}, {2, 0, 0}},
-      {"S", {"VP", "PREDP"}, {1, 2, 0}},        // VP first (state 11) does not block PREDP
+      {"S", {"VP", "PREDP"}, {1, 2, 0}},  // VP first (state 11) does not block PREDP
       {"S", {"PREDP", "PREDP"}, {1, 0, 0}},
-      {"S", {"H", "VP", "NP"}, {2, 0, 0}},      // after H, VP sets state 11: NP is no head
-      {"S-SBJ", {"NP", "VP"}, {2, 0, 0}},       // second character "-": an S parent
-      {"SBAR", {"NP", "VP"}, {0, 0, 0}},        // second character a letter: no S parent
-      {"VP", {"VB", "VPX"}, {0, 0, 0}},         // the VP rule needs an S parent
-      {"NP", {"H", "NN", "ADJP"}, {2, 3, 0}},   // every child after a leading H
+      {"S", {"H", "VP", "NP"}, {2, 0, 0}},     // after H, VP sets state 11: NP is no head
+      {"S-SBJ", {"NP", "VP"}, {2, 0, 0}},      // second character "-": an S parent
+      {"SBAR", {"NP", "VP"}, {0, 0, 0}},       // second character a letter: no S parent
+      {"VP", {"VB", "VPX"}, {0, 0, 0}},        // the VP rule needs an S parent
+      {"NP", {"H", "NN", "ADJP"}, {2, 3, 0}},  // every child after a leading H
       {"NP", {"H", "NN", "ADJP", "PP"}, {2, 3, 4}},
-      {"NP", {"NN", "H", "ADJP"}, {0, 0, 0}},   // H only counts at position 1
+      {"NP", {"NN", "H", "ADJP"}, {0, 0, 0}},  // H only counts at position 1
   };
   Which_Corpus = 2;
   for (const Case& c : cases) {
@@ -95,22 +95,22 @@ TEST_F(HeadRecognitionTest, CorrectHeadForByCategory) {
     std::initializer_list<const char*> children;
     int head;
   } cases[] = {
-      {"NP-SBJ", {"DT", "JJ", "NN", "ZCM"}, 4},   // NP: the last child
-      {"VP", {"ADVP", "VBD", "NP"}, 2},           // left to right, VBD before NP
-      {"VP", {"ADVP-TMP", "VBD", "NP-CLR"}, 2},   // function tags do not count
+      {"NP-SBJ", {"DT", "JJ", "NN", "ZCM"}, 4},  // NP: the last child
+      {"VP", {"ADVP", "VBD", "NP"}, 2},          // left to right, VBD before NP
+      {"VP", {"ADVP-TMP", "VBD", "NP-CLR"}, 2},  // function tags do not count
       {"VP", {"VP", "CC", "VP"}, 1},
-      {"VP", {"NN", "NP"}, 1},                    // NN comes before NP in the list
-      {"PP", {"RB", "IN", "NP"}, 2},              // right to left for IN
-      {"ADVP", {"RB", "RB"}, 2},                  // right to left: the last RB
-      {"ADVP", {"DT", "DT"}, 2},                  // no candidate: the first from the right
-      {"ADJP", {"CD", "CD"}, 1},                  // no candidate: the first from the left
+      {"VP", {"NN", "NP"}, 1},        // NN comes before NP in the list
+      {"PP", {"RB", "IN", "NP"}, 2},  // right to left for IN
+      {"ADVP", {"RB", "RB"}, 2},      // right to left: the last RB
+      {"ADVP", {"DT", "DT"}, 2},      // no candidate: the first from the right
+      {"ADJP", {"CD", "CD"}, 1},      // no candidate: the first from the left
       {"S", {"NP", "ZCM", "VP", "."}, 3},
       {"SBAR", {"IN", "S"}, 1},
-      {"QP", {"$", "CD", "CD"}, 1},               // "$" is the table's ZDOL
-      {"WHNP", {"JJ", "WP$"}, 2},                 // "WP$" is the table's WPS
-      {"LST", {"ZCL", "LS"}, 2},                  // LS comes before ZCL in the list
-      {"UCP", {"ADJP", "CC", "NP"}, 3},           // no candidates, right to left
-      {"PRN", {"ZCM", "NP", "ZCM"}, 1},           // no candidates, left to right
+      {"QP", {"$", "CD", "CD"}, 1},      // "$" is the table's ZDOL
+      {"WHNP", {"JJ", "WP$"}, 2},        // "WP$" is the table's WPS
+      {"LST", {"ZCL", "LS"}, 2},         // LS comes before ZCL in the list
+      {"UCP", {"ADJP", "CC", "NP"}, 3},  // no candidates, right to left
+      {"PRN", {"ZCM", "NP", "ZCM"}, 1},  // no candidates, left to right
   };
   for (const Case& c : cases) {
     RPtr node = Flat(c.parent, c.children);
@@ -142,11 +142,11 @@ TEST_F(HeadRecognitionTest, HeadTableIsSortedAndItsListsAreNamed) {
     const char* const* list;
     int size;
   } named[] = {
-      {"ADJP", ADJP_HEADS, 18}, {"ADVP", ADVP_HEADS, 13},   {"CONJP", CONJP_HEADS, 3},
-      {"LST", LST_HEADS, 2},    {"NAC", NAC_HEADS, 17},     {"PP", PP_HEADS, 6},
-      {"PRT", PRT_HEADS, 1},    {"QP", QP_HEADS, 12},       {"RRC", RRC_HEADS, 5},
-      {"S", S_HEADS, 8},        {"SBAR", SBAR_HEADS, 11},   {"SBARQ", SBARQ_HEADS, 5},
-      {"SINV", SINV_HEADS, 10}, {"SQ", SQ_HEADS, 7},        {"VP", VP_HEADS, 13},
+      {"ADJP", ADJP_HEADS, 18},    {"ADVP", ADVP_HEADS, 13},    {"CONJP", CONJP_HEADS, 3},
+      {"LST", LST_HEADS, 2},       {"NAC", NAC_HEADS, 17},      {"PP", PP_HEADS, 6},
+      {"PRT", PRT_HEADS, 1},       {"QP", QP_HEADS, 12},        {"RRC", RRC_HEADS, 5},
+      {"S", S_HEADS, 8},           {"SBAR", SBAR_HEADS, 11},    {"SBARQ", SBARQ_HEADS, 5},
+      {"SINV", SINV_HEADS, 10},    {"SQ", SQ_HEADS, 7},         {"VP", VP_HEADS, 13},
       {"WHADJP", WHADJP_HEADS, 4}, {"WHADVP", WHADVP_HEADS, 2}, {"WHNP", WHNP_HEADS, 6},
       {"WHPP", WHPP_HEADS, 3},
   };

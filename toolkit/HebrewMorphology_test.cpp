@@ -38,14 +38,12 @@ TEST_F(HebrewMorphologyTest, DistanceOfPaddedTexts) {
     const char* b;
     float distance;  // by hand: -0.25/i equal, +0.5/i against "b", +1/i otherwise
   } cases[] = {
-      {"ab", "ab", -0.375f},             // -0.25 - 0.125
-      {"a", "ac", 0.0f},                 // -0.25, then padding "b" against c: +0.25
-      {"a", "ab", -0.375f},              // the padding agrees with the letter b
-      {"ab", "ac", 0.0f},                // a real b counts like padding
-      {"x", "y", 1.0f},
-      {"abc", "xbz", 1.0f - 0.125f + 1.0f / 3.0f},
-      {"", "", 0.0f},
-      {"", "cc", 0.5f + 0.25f},          // padding "bb" against "cc"
+      {"ab", "ab", -0.375f},  // -0.25 - 0.125
+      {"a", "ac", 0.0f},      // -0.25, then padding "b" against c: +0.25
+      {"a", "ab", -0.375f},   // the padding agrees with the letter b
+      {"ab", "ac", 0.0f},     // a real b counts like padding
+      {"x", "y", 1.0f},      {"abc", "xbz", 1.0f - 0.125f + 1.0f / 3.0f},
+      {"", "", 0.0f},        {"", "cc", 0.5f + 0.25f},  // padding "bb" against "cc"
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(Distance(c.a, c.b), c.distance) << c.a << " " << c.b;

@@ -24,9 +24,9 @@ const char* const SEM_ARRAY[10] = {"ADV", "VOC", "BNF", "DIR", "EXT",
 const char* const INHERIT_ARRAY[3] = {"LOC", "TMP", "DIR"};
 const char* const TakesExtensionArray[6] = {"RB", "RBS", "PP", "JJ", "JJS", "ADVP"};
 const char* const SPEC_LEX_ARRAY[32] = {
-    "ZLP",  "ZRP",  "ZBT",  "ZAC",  "ZCM",  "ZCL",  "ZSCL", "ZLRB", "ZRRB", "ZCRS", "ZEQ",
+    "ZLP",   "ZRP", "ZBT",  "ZAC",   "ZCM",  "ZCL",  "ZSCL", "ZLRB", "ZRRB", "ZCRS", "ZEQ",
     "ZLDTS", "ZAT", "ZSTR", "ZSTRS", "ZDOL", "ZDSH", "ZMPR", "ZPRC", "NNP",  "NNPS", "SYM",
-    "LS",   "UH",   "POS",  "CD",   "DT",   "CC",   "PRP",  "PRPS", "NN",   "NNS"};
+    "LS",    "UH",  "POS",  "CD",    "DT",   "CC",   "PRP",  "PRPS", "NN",   "NNS"};
 
 namespace {
 

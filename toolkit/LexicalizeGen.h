@@ -37,19 +37,19 @@
 namespace vartok::heads {
 
 struct LexicalizeSettings {
-  int TranformToMarkov = 0;     // build Markov chains
-  int _MarkovConds = 0;         // first-order neighbour conditions
-  int _SKND_MARKOV = 0;         // second-order neighbour conditions
-  int _TWO_STEP_MARKOV = 0;     // two-node chain steps
-  int _GEN_SUBCAT_FRS = 0;      // complement frames
-  int _COND_MOD_ON_HDSIS = 0;   // condition on the head sister
-  int _PARENT_COND = 0;         // condition children on the parent
-  int _PCondOnModifiers = 0;    // also condition chain nodes on the parent
-  int _ZLengthALA_Collins = 0;  // adjacency feature
-  int _Extend_w_Start_Stop = 0; // start and stop symbols
-  int _LEN_SUFF_PATH = 0;       // head-path elements in names
-  int Tnumber = 0;              // number of the current tree, for messages
-  int _REMOVE_DANGLING_ZLR = 0; // CorrectUnmatchedZL removes bracket pairs (ExtensionTrans)
+  int TranformToMarkov = 0;      // build Markov chains
+  int _MarkovConds = 0;          // first-order neighbour conditions
+  int _SKND_MARKOV = 0;          // second-order neighbour conditions
+  int _TWO_STEP_MARKOV = 0;      // two-node chain steps
+  int _GEN_SUBCAT_FRS = 0;       // complement frames
+  int _COND_MOD_ON_HDSIS = 0;    // condition on the head sister
+  int _PARENT_COND = 0;          // condition children on the parent
+  int _PCondOnModifiers = 0;     // also condition chain nodes on the parent
+  int _ZLengthALA_Collins = 0;   // adjacency feature
+  int _Extend_w_Start_Stop = 0;  // start and stop symbols
+  int _LEN_SUFF_PATH = 0;        // head-path elements in names
+  int Tnumber = 0;               // number of the current tree, for messages
+  int _REMOVE_DANGLING_ZLR = 0;  // CorrectUnmatchedZL removes bracket pairs (ExtensionTrans)
 };
 extern LexicalizeSettings settings;
 void ResetLexicalize();

@@ -84,24 +84,31 @@ TEST_F(LexicalizeGenTest, MarkovChainsOfVpOverVbdNpPp) {
     LexicalizeSettings set;
     const char* tree;
   } cases[] = {
-      {"no conditions", {},
+      {"no conditions",
+       {},
        "(VP (VBD ate_) (VP-R@ (NP (NN fish_)) (VP-R@ (PP (IN with_) (PP-R@ (NP (NN forks_)))))))"},
-      {"first order", {.TranformToMarkov = 1, ._MarkovConds = 1},
+      {"first order",
+       {.TranformToMarkov = 1, ._MarkovConds = 1},
        "(VP (VBD ate_) (VP-LLvbd-R@ (NP (NN fish_)) (VP-LLnp-R@ (PP (IN with_) "
        "(PP-LLin-R@ (NP (NN forks_)))))))"},
-      {"second order", {.TranformToMarkov = 1, ._MarkovConds = 1, ._SKND_MARKOV = 1},
+      {"second order",
+       {.TranformToMarkov = 1, ._MarkovConds = 1, ._SKND_MARKOV = 1},
        "(VP (VBD ate_) (VP-LLvbdXxnm-R@ (NP (NN fish_)) (VP-LLnpXvbd-R@ (PP (IN with_) "
        "(PP-LLinXxnm-R@ (NP (NN forks_)))))))"},
-      {"adjacency", {.TranformToMarkov = 1, ._MarkovConds = 1, ._ZLengthALA_Collins = 1},
+      {"adjacency",
+       {.TranformToMarkov = 1, ._MarkovConds = 1, ._ZLengthALA_Collins = 1},
        "(VP (VBD ate_) (VP-LLvbd-1-R@ (NP (NN fish_)) (VP-LLnp-0-R@ (PP (IN with_) "
        "(PP-LLin-1-R@ (NP (NN forks_)))))))"},
-      {"head sister", {.TranformToMarkov = 1, ._COND_MOD_ON_HDSIS = 1},
+      {"head sister",
+       {.TranformToMarkov = 1, ._COND_MOD_ON_HDSIS = 1},
        "(VP (VBD ate_) (VPovbd-R@ (NP (NN fish_)) (VPovbd-R@ (PP (IN with_) "
        "(PPoin-R@ (NP (NN forks_)))))))"},
-      {"two steps", {.TranformToMarkov = 1, ._MarkovConds = 1, ._TWO_STEP_MARKOV = 1},
+      {"two steps",
+       {.TranformToMarkov = 1, ._MarkovConds = 1, ._TWO_STEP_MARKOV = 1},
        "(VP (VBD ate_) (VP-LLvbd-R@ (VP-R@ (NP (NN fish_)) (VP-LLnp-R@ (VP-R@ (PP (IN with_) "
        "(PP-LLin-R@ (PP-R@ (NP (NN forks_))))))))))"},
-      {"head path", {.TranformToMarkov = 1, ._MarkovConds = 1, ._LEN_SUFF_PATH = 1},
+      {"head path",
+       {.TranformToMarkov = 1, ._MarkovConds = 1, ._LEN_SUFF_PATH = 1},
        "(VP--%VBD (VBD ate_) (VP--%VBD-LLvbd-R@ (NP--%NN (NN fish_)) (VP--%VBD-LLnp-R@ "
        "(PP--%IN (IN with_) (PP--%IN-LLin-R@ (NP--%NN (NN forks_)))))))"},
   };
@@ -220,7 +227,8 @@ TEST_F(LexicalizeGenTest, LexicalizedHeadsInChainNames) {
   settings._MarkovConds = 1;
   RPtr root = Prepare("(VP (VBD ate) (NP (NN fish)))");
   NthChild(NthChild(root, 1), 1)->lex_mark = 1;  // the word "ate_"
-  MapOnRootsWP(root, [](RPtr node) { LEX_THIS_NODE(node); }, 0);
+  MapOnRootsWP(
+      root, [](RPtr node) { LEX_THIS_NODE(node); }, 0);
   EXPECT_EQ(root->lexicalized, 1);
   EXPECT_EQ(NthChild(root, 1)->lexicalized, 1);
   EXPECT_EQ(NthChild(root, 2)->lexicalized, 0);
@@ -312,8 +320,8 @@ TEST_F(LexicalizeGenTest, NamingHelpers) {
     int n;
     const char* last;
   } paths[] = {
-      {"s^vp^VBD", 1, "VBD"}, {"s^vp^VBD", 2, "vp^VBD"}, {"s^vp^VBD", 3, "s^vp^VBD"},
-      {"s^vp^VBD", 9, "s^vp^VBD"}, {"VBD", 1, "VBD"},    {"^x", 1, "x"},
+      {"s^vp^VBD", 1, "VBD"},      {"s^vp^VBD", 2, "vp^VBD"}, {"s^vp^VBD", 3, "s^vp^VBD"},
+      {"s^vp^VBD", 9, "s^vp^VBD"}, {"VBD", 1, "VBD"},         {"^x", 1, "x"},
   };
   for (const PathCase& p : paths) {
     std::string out = "unset";

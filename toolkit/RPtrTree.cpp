@@ -11,8 +11,19 @@ namespace vartok::heads {
 
 namespace {
 
-std::vector<std::unique_ptr<RNode>>& Pool() {
-  static std::vector<std::unique_ptr<RNode>> pool;
+// The nodes of the current tree.  Released with their children cells by FreeRPtrs, and
+// at the end of the process (a fatal error leaves a tree behind).
+struct NodePool {
+  std::vector<std::unique_ptr<RNode>> nodes;
+  void Clear() {
+    for (auto& node : nodes) FreePListN(node->children);
+    nodes.clear();
+  }
+  ~NodePool() { Clear(); }
+};
+
+NodePool& Pool() {
+  static NodePool pool;
   return pool;
 }
 
@@ -95,8 +106,8 @@ RPtr FillRPtr(PList children, int count, std::string_view name, int nonterminal)
   node->name = name;
   node->label = name;
   node->nonterminal = nonterminal;
-  Pool().push_back(std::move(node));
-  return Pool().back().get();
+  Pool().nodes.push_back(std::move(node));
+  return Pool().nodes.back().get();
 }
 
 void RPstrcpy(RPtr node, std::string_view name) {
@@ -104,12 +115,11 @@ void RPstrcpy(RPtr node, std::string_view name) {
 }
 
 void FreeRPtrs() {
-  for (auto& node : Pool()) FreePListN(node->children);
-  Pool().clear();
+  Pool().Clear();
 }
 
 int RPtrPoolSize() {
-  return static_cast<int>(Pool().size());
+  return static_cast<int>(Pool().nodes.size());
 }
 
 PList NthCell(RPtr node, int k) {

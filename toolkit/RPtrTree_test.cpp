@@ -61,19 +61,20 @@ TEST_F(RPtrTreeTest, FillRPtrStartsEmptyAndNamesApartFromLabels) {
 TEST_F(RPtrTreeTest, MapsVisitInTheirOrders) {
   RPtr root = RTreeOfCfg(test::PennTree("(S (NP (NN he)) (VP (VBD left)))"));
   std::vector<std::string> bottom_up, top_down, in_sentence;
-  MapOnRootsWP(root, [&](RPtr n) { bottom_up.push_back(n->label); }, 0);
+  MapOnRootsWP(
+      root, [&](RPtr n) { bottom_up.push_back(n->label); }, 0);
   MapOnRootsTopDownWP(
-      root, [&](RPtr n, RPtr p) { top_down.push_back(n->label + "<" + (p ? p->label : "-")); },
-      0);
+      root, [&](RPtr n, RPtr p) { top_down.push_back(n->label + "<" + (p ? p->label : "-")); }, 0);
   MapOnRootsLST(
       root,
       [&](RPtr n, RPtr word, int position) {
-        if (word) in_sentence.push_back(n->label + " " + word->label + " " + std::to_string(position));
+        if (word)
+          in_sentence.push_back(n->label + " " + word->label + " " + std::to_string(position));
       },
       0, 0);
   EXPECT_EQ(bottom_up, (std::vector<std::string>{"he_", "NN", "NP", "left_", "VBD", "VP", "S"}));
-  EXPECT_EQ(top_down, (std::vector<std::string>{"S<-", "NP<S", "NN<NP", "he_<NN", "VP<S",
-                                                "VBD<VP", "left_<VBD"}));
+  EXPECT_EQ(top_down, (std::vector<std::string>{"S<-", "NP<S", "NN<NP", "he_<NN", "VP<S", "VBD<VP",
+                                                "left_<VBD"}));
   EXPECT_EQ(in_sentence, (std::vector<std::string>{"NN he_ 1", "VBD left_ 2"}));
   std::string label;
   NameOfChPL(root->children, label);

@@ -18,7 +18,7 @@ int _PoSTagSequencesInput = 0;
 
 const char* const ZARRAYIII[9] = {"ZLP",  "ZLRB", "ZRP",  "ZRRB",  "ZSCL",
                                   "ZLCB", "ZRCB", "ZDSH", "DELETE"};
-const char* const PosTagArray[9] = {"ZLP", "ZLRB", "ZRP",  "ZRRB", "ZCL",
+const char* const PosTagArray[9] = {"ZLP",  "ZLRB", "ZRP", "ZRRB", "ZCL",
                                     "ZLRB", "ZRRB", "ZCL", "RP"};
 
 namespace {
@@ -29,22 +29,19 @@ struct Suffix {
 };
 
 const Suffix kSuffixes1[] = {{"s", "Sx"}, {"o", "Ox"}};
-const Suffix kSuffixes2[] = {{"al", "AL"}, {"cy", "CY"}, {"ed", "ED"}, {"ee", "EE"},
-                             {"en", "EN"}, {"er", "ER"}, {"es", "ES"}, {"et", "ET"},
-                             {"fy", "FY"}, {"ic", "IC"}, {"ly", "LY"}, {"my", "MY"},
-                             {"or", "OR"}, {"um", "UM"}};
+const Suffix kSuffixes2[] = {{"al", "AL"}, {"cy", "CY"}, {"ed", "ED"}, {"ee", "EE"}, {"en", "EN"},
+                             {"er", "ER"}, {"es", "ES"}, {"et", "ET"}, {"fy", "FY"}, {"ic", "IC"},
+                             {"ly", "LY"}, {"my", "MY"}, {"or", "OR"}, {"um", "UM"}};
 const Suffix kSuffixes3[] = {
-    {"age", "AGE"}, {"ant", "ANT"}, {"ary", "ARY"}, {"ate", "ATE"}, {"ble", "BLE"},
-    {"day", "DAY"}, {"ean", "EAN"}, {"ent", "ENT"}, {"ern", "ERN"}, {"ers", "ERS"},
-    {"ery", "ERY"}, {"est", "EST"}, {"ful", "FUL"}, {"ian", "IAN"}, {"ile", "ILE"},
-    {"ing", "ING"}, {"ion", "ION"}, {"ish", "ISH"}, {"ism", "ISM"}, {"ist", "IST"},
-    {"ity", "ITY"}, {"ivy", "IVY"}, {"ize", "IZE"}, {"nce", "NCE"}, {"ory", "ORY"},
-    {"ous", "OUS"}, {"son", "SON"}};
-const Suffix kSuffixes4[] = {{"ance", "ANCE"}, {"ball", "BALL"}, {"ions", "IONwSx"},
-                             {"less", "LESS"}, {"logy", "LOGY"}, {"ment", "MENT"},
-                             {"ness", "NESS"}, {"oire", "OIRE"}, {"ship", "SHIP"},
-                             {"sive", "SIVE"}, {"some", "SOME"}, {"sons", "SONS"},
-                             {"tive", "TIVE"}};
+    {"age", "AGE"}, {"ant", "ANT"}, {"ary", "ARY"}, {"ate", "ATE"}, {"ble", "BLE"}, {"day", "DAY"},
+    {"ean", "EAN"}, {"ent", "ENT"}, {"ern", "ERN"}, {"ers", "ERS"}, {"ery", "ERY"}, {"est", "EST"},
+    {"ful", "FUL"}, {"ian", "IAN"}, {"ile", "ILE"}, {"ing", "ING"}, {"ion", "ION"}, {"ish", "ISH"},
+    {"ism", "ISM"}, {"ist", "IST"}, {"ity", "ITY"}, {"ivy", "IVY"}, {"ize", "IZE"}, {"nce", "NCE"},
+    {"ory", "ORY"}, {"ous", "OUS"}, {"son", "SON"}};
+const Suffix kSuffixes4[] = {
+    {"ance", "ANCE"}, {"ball", "BALL"}, {"ions", "IONwSx"}, {"less", "LESS"}, {"logy", "LOGY"},
+    {"ment", "MENT"}, {"ness", "NESS"}, {"oire", "OIRE"},   {"ship", "SHIP"}, {"sive", "SIVE"},
+    {"some", "SOME"}, {"sons", "SONS"}, {"tive", "TIVE"}};
 
 template <std::size_t N>
 const char* FindSuffix(std::string_view tail, const Suffix (&table)[N]) {

@@ -26,26 +26,26 @@ TEST_F(UnknownWordsTest, SignaturesByLanguage) {
       {0, "Boston", 1, "xxxunknownFSTW_"},
       {0, "Boston", 0, "xxxunknowniCAP_"},
       {0, "walking", 0, "xxxunknownfING_"},
-      {0, "walking_", 0, "xxxunknownfING_"},   // the terminal's "_" goes first
-      {0, "nations", 0, "xxxunknownfIONwSx_"}, // 7 characters: room for "ions"
-      {0, "sing", 0, "xxxunknown_"},           // too short for "ing", no "g" class
+      {0, "walking_", 0, "xxxunknownfING_"},    // the terminal's "_" goes first
+      {0, "nations", 0, "xxxunknownfIONwSx_"},  // 7 characters: room for "ions"
+      {0, "sing", 0, "xxxunknown_"},            // too short for "ing", no "g" class
       {0, "3-4", 0, "xxxunknownfDASH_"},
-      {0, "1999", 1, "xxxunknownfDASH_"},      // "FSTW" needs a capital
+      {0, "1999", 1, "xxxunknownfDASH_"},  // "FSTW" needs a capital
       {0, "xNUMx", 0, "xxxunknownfNUM_"},
-      {0, "NUMBERS", 0, "xxxunknownfNUM_"},    // "NUM" before "CAP"
-      {0, "cats", 0, "xxxunknownfSx_"},        // 4 characters: room for "s"
+      {0, "NUMBERS", 0, "xxxunknownfNUM_"},  // "NUM" before "CAP"
+      {0, "cats", 0, "xxxunknownfSx_"},      // 4 characters: room for "s"
       {0, "cat", 0, "xxxunknown_"},
       {0, "tomato", 0, "xxxunknownfOx_"},
-      {0, "happily", 0, "xxxunknownfLY_"},     // "pily" and "ily" are no classes
-      {0, "sessions", 0, "xxxunknownfIONwSx_"},// four letters tried before "ons"/"s"
+      {0, "happily", 0, "xxxunknownfLY_"},       // "pily" and "ily" are no classes
+      {0, "sessions", 0, "xxxunknownfIONwSx_"},  // four letters tried before "ons"/"s"
       {0, "walked", 0, "xxxunknownfED_"},
       {0, "nationality", 0, "xxxunknownfITY_"},
-      {0, "1950s", 0, "xxxunknownfSx_"},       // a suffix class before "DASH"
+      {0, "1950s", 0, "xxxunknownfSx_"},  // a suffix class before "DASH"
       {0, "", 0, "xxxunknown_"},
       {2, "Haus", 0, "xxxunknowniCAP_"},
       {2, "haus", 0, "xxxunknown_"},
-      {2, "walking", 0, "xxxunknown_"},        // German has no suffix classes
-      {2, "Haus", 1, "xxxunknowniCAP_"},       // nor "FSTW"
+      {2, "walking", 0, "xxxunknown_"},   // German has no suffix classes
+      {2, "Haus", 1, "xxxunknowniCAP_"},  // nor "FSTW"
       {4, "Boston", 1, "xxxunknown_"},
       {9, "Boston", 1, "xxxunknown_"},
   };
@@ -147,8 +147,8 @@ TEST_F(UnknownWordsTest, TokensOfTagWordLabels) {
     const char* tag;
     const char* result;
   } cases[] = {
-      {"V-A-N3", "VA-N3"}, {"VP-TPC-1", "VPTPC1"}, {"N3", "N3"},
-      {"", ""},            {"A-B", "AB"},          {"X-Y2-Z", "X-Y2-Z"},
+      {"V-A-N3", "VA-N3"}, {"VP-TPC-1", "VPTPC1"}, {"N3", "N3"}, {"", ""},
+      {"A-B", "AB"},       {"X-Y2-Z", "X-Y2-Z"},
   };
   for (const Case& c : cases) EXPECT_EQ(remove_minusFromPT(c.tag).value(), c.result) << c.tag;
   EXPECT_FALSE(remove_minusFromPT(nullptr).has_value());

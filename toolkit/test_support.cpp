@@ -3,16 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "CorpusSpecific.h"
 #include "ExtraTrans.h"
 #include "GramWriter.h"
-#include "CorpusSpecific.h"
 #include "LexicalizeGen.h"
-#include "RPtrTree.h"
-#include "UnknownWords.h"
 #include "NT_Sets.h"
+#include "RPtrTree.h"
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
 #include "SymbolHTables.h"
+#include "UnknownWords.h"
 #include "cfgtree.h"
 #include "language_specific.h"
 #include "tnew.h"

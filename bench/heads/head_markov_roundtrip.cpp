@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     ++trees;
     const std::string original = Text(tree.root);
     auto t0 = std::chrono::steady_clock::now();
-    vartok::CfgNode* binary = vartok::heads::HeadMarkovBinarize(tree.root, options, static_cast<int>(trees));
+    vartok::CfgNode* binary =
+        vartok::heads::HeadMarkovBinarize(tree.root, options, static_cast<int>(trees));
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     nodes_in += Nodes(tree.root);
     nodes_out += Nodes(binary);
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
     vartok::tfree();
   }
   std::fclose(in);
-  std::printf("%ld trees, %ld nodes, %ld nodes binarized, all binary and undone exactly: %.0f trees/s\n",
-              trees, nodes_in, nodes_out, seconds > 0 ? trees / seconds : 0.0);
+  std::printf(
+      "%ld trees, %ld nodes, %ld nodes binarized, all binary and undone exactly: %.0f trees/s\n",
+      trees, nodes_in, nodes_out, seconds > 0 ? trees / seconds : 0.0);
   return 0;
 }

@@ -80,11 +80,12 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 void Undo(CfgNode* node, const char* parent_label, const MarkovOptions& options) {
-  if (!node->children || node->child_count == 0) return;
+  if (node->kind == 2) return;  // a word
+  const bool inner = node->children && node->child_count > 0;
   std::vector<CfgNode*> children;
-  CollectChildren(node, node->label, children);
+  if (inner) CollectChildren(node, node->label, children);
   std::string label = node->label;
-  if (options.vertical >= 2 && parent_label && !ispostag(node)) {
+  if (options.vertical >= 2 && parent_label && inner && !ispostag(node)) {
     const std::string suffix = CondNameOf(ImageNontOf(parent_label));
     if (EndsWith(label, suffix)) label.resize(label.size() - suffix.size());
   }
@@ -93,6 +94,7 @@ void Undo(CfgNode* node, const char* parent_label, const MarkovOptions& options)
     if (path != std::string::npos) label.resize(path);
   }
   if (label != node->label) node->label = tstrdup(label.c_str());
+  if (!inner) return;
   if (children.size() != node->child_count ||
       !std::equal(children.begin(), children.end(), node->children)) {
     node->child_count = static_cast<uint16_t>(children.size());

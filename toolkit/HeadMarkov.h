@@ -48,12 +48,14 @@
 namespace vartok::heads {
 
 struct MarkovOptions {
-  int horizontal = 1;              // 0, 1 or 2 previous modifiers in chain names
-  int vertical = 1;                // 1; 2: phrase and chain nodes carry the parent's category
-  int head_path = 0;               // head-path elements in names (0: none)
-  bool head_sister = false;        // chain names carry the head child's category
-  bool complements = false;        // chain names carry the complements still to come
-  bool adjacency = false;          // chain names carry "-1"/"-0" for adjacency to the head
+  int horizontal = 1;        // 0, 1 or 2 previous modifiers in chain names
+  int vertical = 1;          // 1; 2: phrase and chain nodes carry the parent's category
+  int head_path = 0;         // head-path elements in names (0: none)
+  bool head_sister = false;  // chain names carry the head child's category
+  bool complements = false;  // chain names carry the complements still to come
+  // Chain names carry "-1"/"-0" for adjacency to the head word.  Every constituent must
+  // then cover a word: an empty one ends the process ("Err: wordnumber in ZeroStrToHead").
+  bool adjacency = false;
   bool two_step = false;           // each chain step as two nodes (less and more conditioned)
   bool raise_punctuation = false;  // raise dangling commas and colons first (not undone)
   bool coordination = false;       // heads of coordinations by MarkCoordinate

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CorpusSpecific.h"
 #include "LexicalizeGen.h"
@@ -21,7 +22,7 @@ class HeadMarkovTest : public ::testing::Test {
 
 // A tree in the Penn style with words as the tree readers write them ("the_").
 std::string Penn(const CfgNode* node) {
-  if (!node->children) return node->label;
+  if (!node->children) return node->kind == 2 ? node->label : "(" + std::string(node->label) + ")";
   std::string out = "(" + std::string(node->label);
   for (unsigned j = 0; j < node->child_count; ++j) out += " " + Penn(node->children[j]);
   return out + ")";
@@ -101,6 +102,10 @@ TEST_F(HeadMarkovTest, UndoGivesTheTreebankTreeBack) {
        "(VP (VP-RRvbd-L@ (VP-L@ (xxxstart xxxstart))) (VBD left) "
        "(VP-LLvbd-R@ (VP-R@ (xxxstop xxxstop))))",
        "(VP (VBD left_))"},
+      // an empty constituent
+      {{.head_path = 1},
+       "(S--%VBD (S-L@ (NP--%)) (VP--%VBD (VBD left)))",
+       "(S (NP) (VP (VBD left_)))"},
       // a parent category that does not end the name stays
       {{.vertical = 2}, "(S (NPx (NN he)))", "(S (NPx (NN he_)))"},
   };
@@ -137,22 +142,21 @@ TEST_F(HeadMarkovTest, UnknownWordClasses) {
 // Every tree of a treebank (the first `limit` trees) comes back binary and is undone
 // exactly, under option sets that use every name feature.  The whole WSJ sample goes
 // through bench/heads (CTest head_markov_roundtrip).
-void RoundTrip(const std::string& path, int limit) {
-  FILE* in = std::fopen(path.c_str(), "r");
-  if (!in) GTEST_SKIP() << path << " is not on this machine";
-  const MarkovOptions option_sets[] = {
-      {},
-      {.horizontal = 2,
-       .vertical = 2,
-       .head_path = 2,
-       .head_sister = true,
-       .complements = true,
-       .adjacency = true,
-       .two_step = true,
-       .coordination = true},
-  };
+// Adjacency needs every constituent to cover a word, so it has a set of its own.
+const MarkovOptions kEveryName = {.horizontal = 2,
+                                  .vertical = 2,
+                                  .head_path = 2,
+                                  .head_sister = true,
+                                  .complements = true,
+                                  .two_step = true,
+                                  .coordination = true};
+const MarkovOptions kAdjacency = {.adjacency = true};
+
+int RoundTrip(FILE* in, const std::string& source, int limit, bool adjacency) {
+  std::vector<MarkovOptions> option_sets = {MarkovOptions{}, kEveryName};
+  if (adjacency) option_sets.push_back(kAdjacency);
   CfgTree holder;
-  holder.source = path;
+  holder.source = source;
   int trees = 0;
   testing::internal::CaptureStderr();
   for (read_ptb(in, &holder); holder.root && trees < limit; read_ptb(in, &holder)) {
@@ -160,23 +164,41 @@ void RoundTrip(const std::string& path, int limit) {
     const std::string original = Penn(holder.root);
     for (const MarkovOptions& options : option_sets) {
       CfgNode* binary = HeadMarkovBinarize(holder.root, options, trees);
-      ASSERT_LE(MaxChildCount(binary), 2) << "tree " << trees << ": " << Penn(binary);
+      EXPECT_LE(MaxChildCount(binary), 2) << "tree " << trees << ": " << Penn(binary);
       UndoHeadMarkov(binary, options);
-      ASSERT_EQ(Penn(binary), original) << "tree " << trees;
+      EXPECT_EQ(Penn(binary), original) << "tree " << trees;
     }
     tfree();
   }
   testing::internal::GetCapturedStderr();
+  return trees;
+}
+
+void RoundTripFile(const std::string& path, int limit) {
+  FILE* in = std::fopen(path.c_str(), "r");
+  if (!in) GTEST_SKIP() << path << " is not on this machine";
+  EXPECT_EQ(RoundTrip(in, path, limit, true), limit);
   std::fclose(in);
-  EXPECT_EQ(trees, limit);
+}
+
+TEST_F(HeadMarkovTest, RoundTripOfOddTrees) {
+  std::string bank =
+      "(S (NP) (VP (VBD left)))\n"                               // an empty constituent
+      "(NN x)\n"                                                 // a tag alone
+      "(S hello (NP (NN x)) (VP (VBD y) (PP (IN a) (NP))))\n"    // a word without a tag
+      "(X (Y (Z (NN a) (NN b) (NN c) (NN d) (NN e) (NN f))))\n"  // categories off the table
+      "(NP (NP (NN a)) (con and) (NP (NN b)))\n";                // a coordination
+  FILE* in = fmemopen(bank.data(), bank.size(), "r");
+  EXPECT_EQ(RoundTrip(in, "odd trees", 100, false), 5);
+  std::fclose(in);
 }
 
 TEST_F(HeadMarkovTest, RoundTripOfTheExampleTreebank) {
-  RoundTrip(VARTOK_SOURCE_DIR "/examples/penn-sample.mrg", 300);
+  RoundTripFile(VARTOK_SOURCE_DIR "/examples/penn-sample.mrg", 300);
 }
 
 TEST_F(HeadMarkovTest, RoundTripOfTheWsjSample) {
-  RoundTrip(VARTOK_SOURCE_DIR "/../shared/data/wsj-sample/train.mrg", 300);
+  RoundTripFile(VARTOK_SOURCE_DIR "/../shared/data/wsj-sample/train.mrg", 300);
 }
 
 }  // namespace

@@ -59,7 +59,14 @@ int main(int argc, char** argv) {
         Usage(stderr);
         std::exit(2);
       }
-      return std::atoi(argv[++i]);
+      char* end = nullptr;
+      long value = std::strtol(argv[++i], &end, 10);
+      if (*end || end == argv[i] || value < -1000 || value > 1000) {
+        std::fprintf(stderr, "head-markov-roundtrip: %s needs a number, not \"%s\"\n", arg.c_str(),
+                     argv[i]);
+        std::exit(2);
+      }
+      return static_cast<int>(value);
     };
     if (arg == "--help") {
       Usage(stdout);

@@ -17,7 +17,7 @@ class ComplementsTest : public ::testing::Test {
 };
 
 RPtr Lexicalized(const std::string& penn) {
-  RPtr root = RTreeOfCfg(test::PennTree(penn));
+  RPtr root = test::PennRTree(penn);
   LexicalizeTree(root);
   GenPosTagsFirst(root);
   return root;

@@ -16,17 +16,6 @@ class ExtensionTransTest : public ::testing::Test {
   void TearDown() override { test::ResetToolkitState(); }
 };
 
-RPtr Tree(const std::string& penn) {
-  return RTreeOfCfg(test::PennTree(penn));
-}
-
-// A node over POS tags with the given labels.
-RPtr Flat(const std::string& parent, std::initializer_list<const char*> children) {
-  std::string penn = "(" + parent;
-  for (const char* child : children) penn += std::string(" (") + child + " w)";
-  return Tree(penn + ")");
-}
-
 TEST_F(ExtensionTransTest, Coordinations) {
   struct Case {
     std::initializer_list<const char*> children;
@@ -45,7 +34,7 @@ TEST_F(ExtensionTransTest, Coordinations) {
   };
   settings.Tnumber = 4;
   for (const Case& c : cases) {
-    RPtr node = Flat("NP", c.children);
+    RPtr node = test::FlatRTree("NP", c.children);
     testing::internal::CaptureStderr();
     EXPECT_EQ(MarkCoordinate(node), c.result) << RTreeString(node);
     std::string messages = testing::internal::GetCapturedStderr();
@@ -58,13 +47,13 @@ TEST_F(ExtensionTransTest, Coordinations) {
                     std::to_string(c.head) + "\n");
     }
   }
-  RPtr marked = Flat("NP-Z", {"NP-Z", "con", "NP-Z"});
+  RPtr marked = test::FlatRTree("NP-Z", {"NP-Z", "con", "NP-Z"});
   EXPECT_EQ(MarkCoordinate(marked), 0);  // "-Z" in the name
   EXPECT_EQ(marked->coord, 0);
 }
 
 TEST_F(ExtensionTransTest, CoordinationHeadByMark) {
-  RPtr node = Flat("NP", {"NN", "ZCM", "NN", "CC", "NN", "JJ"});
+  RPtr node = test::FlatRTree("NP", {"NN", "ZCM", "NN", "CC", "NN", "JJ"});
   node->coord = 2;  // conjuncts share the first child's category
   node->head1 = 1;
   testing::internal::CaptureStderr();
@@ -78,7 +67,7 @@ TEST_F(ExtensionTransTest, CoordinationHeadByMark) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(node->head1, 2);
 
-  RPtr base = Flat("NP", {"NN", "CC", "NN"});
+  RPtr base = test::FlatRTree("NP", {"NN", "CC", "NN"});
   base->coord = 2;
   base->head1 = 3;
   EXPECT_EQ(CC_Base_COORDINATED(base), 1);
@@ -95,15 +84,15 @@ TEST_F(ExtensionTransTest, CoordinationHeadByMark) {
 
 TEST_F(ExtensionTransTest, CoordinatedTailSplitOff) {
   settings.Tnumber = 9;
-  RPtr short_tail = Flat("NP", {"DT", "JJ", "NP", "con", "NP"});
+  RPtr short_tail = test::FlatRTree("NP", {"DT", "JJ", "NP", "con", "NP"});
   MakeCoordinatedPart(short_tail);  // from the third child only 3 remain
   EXPECT_EQ(short_tail->child_count, 5);
 
-  RPtr whole = Flat("NP", {"NP", "con", "NP", "con", "NP"});
+  RPtr whole = test::FlatRTree("NP", {"NP", "con", "NP", "con", "NP"});
   MakeCoordinatedPart(whole);  // the whole list is the coordination
   EXPECT_EQ(whole->child_count, 5);
 
-  RPtr node = Flat("NP", {"DT", "NP", "con", "NP", "con", "NP"});
+  RPtr node = test::FlatRTree("NP", {"DT", "NP", "con", "NP", "con", "NP"});
   node->head1 = 4;
   node->level = 2;
   testing::internal::CaptureStderr();
@@ -121,7 +110,7 @@ TEST_F(ExtensionTransTest, CoordinatedTailSplitOff) {
   EXPECT_EQ(part->head1, 5);
   EXPECT_EQ(part->level, 2);
 
-  RPtr head_before = Flat("NP", {"DT", "NP", "con", "NP", "con", "NP"});
+  RPtr head_before = test::FlatRTree("NP", {"DT", "NP", "con", "NP", "con", "NP"});
   head_before->head1 = 1;
   testing::internal::CaptureStderr();
   MakeCoordinatedPart(head_before);
@@ -143,13 +132,15 @@ TEST_F(ExtensionTransTest, FlatCoordinationsOfTags) {
       {{"NN", "FW", "CC", "NN"}, 0},  // FW that is no "etc_" and no comma
   };
   for (const Case& c : cases) {
-    RPtr node = Flat("NP", c.tags);
+    RPtr node = test::FlatRTree("NP", c.tags);
     EXPECT_EQ(CheckChildrenII(node->children, node->child_count), c.result) << RTreeString(node);
   }
-  EXPECT_EQ(CheckChildrenII(Tree("(NP (NN a) (ZCM ,) (NN b) (FW etc.))")->children, 4), 0);
-  EXPECT_EQ(CheckChildrenII(Tree("(NP (NN a) (ZCM ,) (NN b) (FW etc))")->children, 4), 1);
-  EXPECT_EQ(CheckChildrenII(Tree("(NP (NN a) (FW etc) (NN b))")->children, 3), 0);
-  EXPECT_EQ(CheckChildrenII(Tree("(NP (NN a) (CC and) (NP (NN b)))")->children, 3), 0);
+  EXPECT_EQ(CheckChildrenII(test::PennRTree("(NP (NN a) (ZCM ,) (NN b) (FW etc.))")->children, 4),
+            0);
+  EXPECT_EQ(CheckChildrenII(test::PennRTree("(NP (NN a) (ZCM ,) (NN b) (FW etc))")->children, 4),
+            1);
+  EXPECT_EQ(CheckChildrenII(test::PennRTree("(NP (NN a) (FW etc) (NN b))")->children, 3), 0);
+  EXPECT_EQ(CheckChildrenII(test::PennRTree("(NP (NN a) (CC and) (NP (NN b)))")->children, 3), 0);
 }
 
 TEST_F(ExtensionTransTest, RaisingPunctuation) {
@@ -186,7 +177,7 @@ TEST_F(ExtensionTransTest, RaisingPunctuation) {
   };
   settings.Tnumber = 3;
   for (const Case& c : cases) {
-    RPtr root = Tree(c.penn);
+    RPtr root = test::PennRTree(c.penn);
     root->head1 = static_cast<int16_t>(c.head);
     testing::internal::CaptureStderr();
     RaisePunctHigh(root);
@@ -200,7 +191,7 @@ TEST_F(ExtensionTransTest, RaisingPunctuation) {
 }
 
 TEST_F(ExtensionTransTest, RaisingFollowsTheChildHeads) {
-  RPtr root = Tree("(S (VP (ZCM ,) (VBD left) (NP (NN x)) (ZCM ,)))");
+  RPtr root = test::PennRTree("(S (VP (ZCM ,) (VBD left) (NP (NN x)) (ZCM ,)))");
   RPtr vp = NthChild(root, 1);
   vp->head1 = 2;
   testing::internal::CaptureStderr();
@@ -208,7 +199,7 @@ TEST_F(ExtensionTransTest, RaisingFollowsTheChildHeads) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(vp->child_count, 2);
   EXPECT_EQ(vp->head1, 1);
-  RPtr last = Tree("(S (NP (NN a) (ZCM ,)))");
+  RPtr last = test::PennRTree("(S (NP (NN a) (ZCM ,)))");
   NthChild(last, 1)->head1 = 2;  // the comma was the head
   testing::internal::CaptureStderr();
   RaisePunctHigh(last);
@@ -217,7 +208,7 @@ TEST_F(ExtensionTransTest, RaisingFollowsTheChildHeads) {
 }
 
 TEST_F(ExtensionTransTest, RaisingBottomUpReachesTheTop) {
-  RPtr root = Tree("(S (VP (VBD left) (NP (NN x) (ZCM ,))))");
+  RPtr root = test::PennRTree("(S (VP (VBD left) (NP (NN x) (ZCM ,))))");
   testing::internal::CaptureStderr();
   MapOnRootsWP(root, RaisePunctHigh, 0);
   testing::internal::GetCapturedStderr();
@@ -226,7 +217,7 @@ TEST_F(ExtensionTransTest, RaisingBottomUpReachesTheTop) {
 
 TEST_F(ExtensionTransTest, BracketPairsRemovedOnRequest) {
   const char* penn = "(S (ZLP a) (NP (NN he) (ZRP b)) (VP (VBD left)) (ZLRB c))";
-  RPtr root = Tree(penn);
+  RPtr root = test::PennRTree(penn);
   root->head1 = 3;
   CorrectUnmatchedZL(root);  // off
   EXPECT_EQ(root->child_count, 4);
@@ -246,7 +237,7 @@ TEST_F(ExtensionTransTest, BracketPairsRemovedOnRequest) {
 }
 
 TEST_F(ExtensionTransTest, ZWordsRemoved) {
-  RPtr root = Tree("(NP (NN a) (ZLRB ZLCB) (NN b) (ZRRB ZRCB))");
+  RPtr root = test::PennRTree("(NP (NN a) (ZLRB ZLCB) (NN b) (ZRRB ZRCB))");
   root->head1 = 3;
   RPtr bracket = NthChild(root, 2);
   settings.Tnumber = 2;
@@ -260,7 +251,7 @@ TEST_F(ExtensionTransTest, ZWordsRemoved) {
   EXPECT_EQ(root->head1, 2);
   EXPECT_EQ(bracket->in_sentence, 0);
 
-  RPtr headless = Tree("(NP (NN a) (ZLRB ZLCB))");
+  RPtr headless = test::PennRTree("(NP (NN a) (ZLRB ZLCB))");
   headless->head1 = 2;
   testing::internal::CaptureStderr();
   RemoveZSymbols(headless);

@@ -17,17 +17,6 @@ class HeadRecognitionTest : public ::testing::Test {
   void TearDown() override { test::ResetToolkitState(); }
 };
 
-RPtr Tree(const std::string& penn) {
-  return RTreeOfCfg(test::PennTree(penn));
-}
-
-// A node over POS tags with the given labels.
-RPtr Flat(const std::string& parent, std::initializer_list<const char*> children) {
-  std::string penn = "(" + parent;
-  for (const char* child : children) penn += std::string(" (") + child + " w)";
-  return Tree(penn + ")");
-}
-
 struct Heads {
   int h1, h2, h3;
   bool operator==(const Heads&) const = default;
@@ -59,7 +48,7 @@ TEST_F(HeadRecognitionTest, HebrewRulesPickTheHeads) {
   };
   Which_Corpus = 2;
   for (const Case& c : cases) {
-    RPtr node = Flat(c.parent, c.children);
+    RPtr node = test::FlatRTree(c.parent, c.children);
     FindHead(node);
     EXPECT_EQ(HeadsOf(node), c.heads) << RTreeString(node);
   }
@@ -67,7 +56,7 @@ TEST_F(HeadRecognitionTest, HebrewRulesPickTheHeads) {
 
 TEST_F(HeadRecognitionTest, FourthHeadIsFatal) {
   Which_Corpus = 2;
-  RPtr node = Flat("NP", {"H", "NN", "ADJP", "PP", "ADJP"});
+  RPtr node = test::FlatRTree("NP", {"H", "NN", "ADJP", "PP", "ADJP"});
   EXPECT_EXIT(
       {
         test::OnlyStderrVisible();
@@ -77,10 +66,10 @@ TEST_F(HeadRecognitionTest, FourthHeadIsFatal) {
 }
 
 TEST_F(HeadRecognitionTest, DefaultTreebankHeadIsTheFirstChildUnlessExcluded) {
-  RPtr node = Flat("VP", {"NP", "VBD", "PP"});
+  RPtr node = test::FlatRTree("VP", {"NP", "VBD", "PP"});
   FindHead(node);
   EXPECT_EQ(HeadsOf(node), (Heads{1, 0, 0}));
-  RPtr excluded = Flat("VP", {"NP", "VBD"});
+  RPtr excluded = test::FlatRTree("VP", {"NP", "VBD"});
   excluded->no_head_search = 1;
   FindHead(excluded);
   EXPECT_EQ(HeadsOf(excluded), (Heads{0, 0, 0}));
@@ -113,7 +102,7 @@ TEST_F(HeadRecognitionTest, CorrectHeadForByCategory) {
       {"PRN", {"ZCM", "NP", "ZCM"}, 1},  // no candidates, left to right
   };
   for (const Case& c : cases) {
-    RPtr node = Flat(c.parent, c.children);
+    RPtr node = test::FlatRTree(c.parent, c.children);
     FindHead(node);
     CorrectHeadFor(node);
     EXPECT_EQ(node->head1, c.head) << RTreeString(node);
@@ -121,7 +110,7 @@ TEST_F(HeadRecognitionTest, CorrectHeadForByCategory) {
 }
 
 TEST_F(HeadRecognitionTest, CategoryWithoutProcedureKeepsItsHeadAndWarns) {
-  RPtr node = Flat("X", {"NN", "VB"});
+  RPtr node = test::FlatRTree("X", {"NN", "VB"});
   node->head1 = 2;
   testing::internal::CaptureStderr();
   CorrectHeadFor(node);

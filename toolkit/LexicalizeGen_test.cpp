@@ -21,7 +21,7 @@ class LexicalizeGenTest : public ::testing::Test {
 // A Penn tree with its heads (FindHead, and CorrectHeadFor for the default treebank),
 // lexicalized, with head paths and headed names.
 RPtr Prepare(const std::string& penn) {
-  RPtr root = RTreeOfCfg(test::PennTree(penn));
+  RPtr root = test::PennRTree(penn);
   MapOnRootsWP(
       root,
       [](RPtr node) {
@@ -244,7 +244,7 @@ TEST_F(LexicalizeGenTest, LexicalizedHeadsInChainNames) {
 }
 
 TEST_F(LexicalizeGenTest, ExtensionsPassToCoordinatedChildrenAndHeads) {
-  RPtr np = RTreeOfCfg(test::PennTree("(NP-LOC (NP (NN a)) (con and) (NP (NN b)))"));
+  RPtr np = test::PennRTree("(NP-LOC (NP (NN a)) (con and) (NP (NN b)))");
   np->coord = 1;
   np->head1 = 3;
   testing::internal::CaptureStderr();
@@ -257,7 +257,7 @@ TEST_F(LexicalizeGenTest, ExtensionsPassToCoordinatedChildrenAndHeads) {
   EXPECT_EQ(NthChild(np, 1)->extension, "-LOC");
   EXPECT_EQ(NthChild(np, 3)->extension, "-LOC");
 
-  RPtr vp = RTreeOfCfg(test::PennTree("(VP-WSJ (VB x) (con and) (VB y))"));
+  RPtr vp = test::PennRTree("(VP-WSJ (VB x) (con and) (VB y))");
   vp->coord = 1;
   vp->head1 = 3;
   testing::internal::CaptureStderr();
@@ -269,7 +269,7 @@ TEST_F(LexicalizeGenTest, ExtensionsPassToCoordinatedChildrenAndHeads) {
 
 TEST_F(LexicalizeGenTest, HeadCorrections) {
   settings.Tnumber = 7;
-  RPtr vp = RTreeOfCfg(test::PennTree("(VP (VBD a) (NN b) (NN c))"));
+  RPtr vp = test::PennRTree("(VP (VBD a) (NN b) (NN c))");
   vp->head1 = 4;
   testing::internal::CaptureStderr();
   LexicalizeTree(vp);
@@ -353,7 +353,7 @@ TEST_F(LexicalizeGenTest, Predicates) {
   EXPECT_EQ(Is_Modifier_Name("VP-LLnp-R@"), 1);
   EXPECT_EQ(Is_Modifier_Name("VP@"), 0);
 
-  RPtr np = RTreeOfCfg(test::PennTree("(NP-WSJ-x (DT a) (NN b))"));
+  RPtr np = test::PennRTree("(NP-WSJ-x (DT a) (NN b))");
   EXPECT_EQ(IsBaseXP(np), 1);
   EXPECT_EQ(WHAT_EXTEN_OF(np), "-WSJ-x");
   EXPECT_EQ(POS_TAG(NthChild(np, 1)), 1);
@@ -361,7 +361,7 @@ TEST_F(LexicalizeGenTest, Predicates) {
   settings._PARENT_COND = 1;
   EXPECT_EQ(CondOnParent(np), 1);
   EXPECT_EQ(WHAT_EXTEN_OF(FillRPtr(nullptr, 0, "NP-WSJ-EMP", 1)), "");
-  EXPECT_EQ(IsBaseXP(RTreeOfCfg(test::PennTree("(S (NP (NN a)) (VBD b))"))), 0);
+  EXPECT_EQ(IsBaseXP(test::PennRTree("(S (NP (NN a)) (VBD b))")), 0);
   np->sem_text = "xLOCx";
   EXPECT_EQ(HasSemanticTag(np), 1);
 
@@ -377,7 +377,7 @@ TEST_F(LexicalizeGenTest, Predicates) {
 }
 
 TEST_F(LexicalizeGenTest, FatalChecks) {
-  RPtr vp = RTreeOfCfg(test::PennTree("(VP (VBD a) (NN b))"));
+  RPtr vp = test::PennRTree("(VP (VBD a) (NN b))");
   vp->head1 = 3;
   settings.TranformToMarkov = 1;
   EXPECT_EXIT(

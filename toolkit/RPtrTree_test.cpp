@@ -17,7 +17,7 @@ class RPtrTreeTest : public ::testing::Test {
 };
 
 TEST_F(RPtrTreeTest, TreeOfPennTreeNumbersWordsAndLinksTags) {
-  RPtr root = RTreeOfCfg(test::PennTree("(S (NP (DT the) (NN man)) (VP (VBD left)) (X))"));
+  RPtr root = test::PennRTree("(S (NP (DT the) (NN man)) (VP (VBD left)) (X))");
   EXPECT_EQ(RTreeString(root), "(S (NP (DT the_) (NN man_)) (VP (VBD left_)) (X))");
   EXPECT_EQ(root->child_count, 3);
   EXPECT_EQ(root->pos_tag, 0);
@@ -59,7 +59,7 @@ TEST_F(RPtrTreeTest, FillRPtrStartsEmptyAndNamesApartFromLabels) {
 }
 
 TEST_F(RPtrTreeTest, MapsVisitInTheirOrders) {
-  RPtr root = RTreeOfCfg(test::PennTree("(S (NP (NN he)) (VP (VBD left)))"));
+  RPtr root = test::PennRTree("(S (NP (NN he)) (VP (VBD left)))");
   std::vector<std::string> bottom_up, top_down, in_sentence;
   MapOnRootsWP(
       root, [&](RPtr n) { bottom_up.push_back(n->label); }, 0);
@@ -82,7 +82,7 @@ TEST_F(RPtrTreeTest, MapsVisitInTheirOrders) {
 }
 
 TEST_F(RPtrTreeTest, CfgOfRTreeWritesNamesOrLabels) {
-  RPtr root = RTreeOfCfg(test::PennTree("(S (NP (NN he)) (VP (VBD left)))"));
+  RPtr root = test::PennRTree("(S (NP (NN he)) (VP (VBD left)))");
   RPstrcpy(NthChild(root, 2), "VP-x");
   CfgTree holder;
   holder.root = CfgOfRTree(root, true);
@@ -103,7 +103,7 @@ TEST_F(RPtrTreeTest, CfgOfRTreeWritesNamesOrLabels) {
 }
 
 TEST_F(RPtrTreeTest, FreeRPtrsEmptiesThePool) {
-  RTreeOfCfg(test::PennTree("(S (NP (NN he)) (VP (VBD left)))"));
+  test::PennRTree("(S (NP (NN he)) (VP (VBD left)))");
   EXPECT_EQ(RPtrPoolSize(), 7);
   FreeRPtrs();
   EXPECT_EQ(RPtrPoolSize(), 0);

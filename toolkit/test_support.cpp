@@ -58,6 +58,16 @@ CfgNode* PennTree(const std::string& text) {
   return holder.root;
 }
 
+heads::RPtr PennRTree(const std::string& text) {
+  return heads::RTreeOfCfg(PennTree(text));
+}
+
+heads::RPtr FlatRTree(const std::string& parent, std::initializer_list<const char*> tags) {
+  std::string penn = "(" + parent;
+  for (const char* tag : tags) penn += std::string(" (") + tag + " w)";
+  return PennRTree(penn + ")");
+}
+
 namespace {
 void ToDevNull(int fd) {
   int null = open("/dev/null", O_WRONLY);

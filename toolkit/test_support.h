@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
+#include "RPtrTree.h"
 #include "cfgtree.h"
 
 namespace vartok::test {
@@ -42,6 +44,10 @@ std::string ReadAll(FILE* file);
 // The first tree of a Penn-style text, read with read_ptb into the tree arena; null when the
 // text holds no tree.
 CfgNode* PennTree(const std::string& text);
+// The same tree as RPtr pool nodes (RTreeOfCfg).
+heads::RPtr PennRTree(const std::string& text);
+// A node `parent` over POS-tag nodes with the given labels, each over the word "w_".
+heads::RPtr FlatRTree(const std::string& parent, std::initializer_list<const char*> tags);
 
 }  // namespace vartok::test
 

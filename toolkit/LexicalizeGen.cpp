@@ -34,7 +34,7 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// The chain node of modifier m: its three names (most conditioned first) and the node.
+// The names of the chain node of modifier m, the most conditioned first.
 struct ChainNames {
   std::string B, N1, N0;
 };

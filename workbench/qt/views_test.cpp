@@ -546,10 +546,9 @@ class WindowTest : public QObject {
     entry(f->preferences_menu, {"punctuation", "don't show it"})->trigger();
     QCOMPARE(state.forest[0].width, hidden_width);
 
-    // The node menus are built; the commands of "Subtrees" come later.
+    // The node menus are built.
     QVERIFY(entry(f->tag_menu, {"undo", "undo all edits", "on this tree"}));
-    entry(f->subtree_menu, {"Export to LaTeX"})->trigger();
-    QCOMPARE(notices_.shown.back().text, std::string("\"Export to LaTeX\" is not available yet."));
+    QVERIFY(entry(f->subtree_menu, {"edit syntax"}));
   }
 
   void fontNamesMapOntoInstalledFamilies() {

@@ -45,15 +45,15 @@ TEST_F(BatchTest, HelpAndWrongArguments) {
     EXPECT_EQ(o.err, usage);
     EXPECT_EQ(o.out, "");
   }
-  for (Outcome o : {run(kBatch, {corpus, "count"}), run(kBatch, {corpus, "stats", "x"}),
-                    run(kBatch, {corpus, "export", "DOP-format"}),
-                    run(kBatch, {corpus, "export", "Info-format", "out"}),
-                    run(kBatch, {corpus, "export", "dop", "out"}),
-                    run(kBatch, {corpus, "latex", "1", "2"}),
-                    run(kBatch, {corpus, "latex", "0", "1", "out"}),
-                    run(kBatch, {corpus, "latex", "1x", "2", "out"}),
-                    run(kBatch, {corpus, "latex", "2", "1", "out"}),
-                    run(kBatch, {corpus, "latex", "1", "3", "out"})}) {
+  for (Outcome o :
+       {run(kBatch, {corpus, "count"}), run(kBatch, {corpus, "stats", "x"}),
+        run(kBatch, {corpus, "export", "DOP-format"}),
+        run(kBatch, {corpus, "export", "Info-format", "out"}),
+        run(kBatch, {corpus, "export", "dop", "out"}), run(kBatch, {corpus, "latex", "1", "2"}),
+        run(kBatch, {corpus, "latex", "0", "1", "out"}),
+        run(kBatch, {corpus, "latex", "1x", "2", "out"}),
+        run(kBatch, {corpus, "latex", "2", "1", "out"}),
+        run(kBatch, {corpus, "latex", "1", "3", "out"})}) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err.rfind("\nerror: ", 0), 0u) << o.err;
     EXPECT_EQ(o.out, "");
@@ -95,9 +95,9 @@ TEST_F(BatchTest, LatexWritesTheTreesOfARangeAsOneDocument) {
   EXPECT_EQ(r.out.rfind("\\documentclass{article}\n", 0), 0u) << r.out;
   // Punctuation is hidden: the "." of tree 1 is left out.
   EXPECT_EQ(r.out.find("\\synlabel{.}"), std::string::npos) << r.out;
-  for (const char* part : {"\\begin{bundle}{\\synsemlabel{S}{s}}", "\\chunk{\\lexlabel{walks}}",
-                           "tree nr: 1 in corpus", "\\begin{bundle}{\\synsemlabel{S}{t}}",
-                           "tree nr: 2 in corpus"})
+  for (const char* part :
+       {"\\begin{bundle}{\\synsemlabel{S}{s}}", "\\chunk{\\lexlabel{walks}}",
+        "tree nr: 1 in corpus", "\\begin{bundle}{\\synsemlabel{S}{t}}", "tree nr: 2 in corpus"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   EXPECT_EQ(r.out.substr(r.out.size() - 15), "\\end{document}\n");
 
@@ -148,8 +148,9 @@ TEST_F(BatchTest, TheLatexOfThreeExampleTreesCompilesToPdf) {
   ASSERT_EQ(r.status, 0) << r.err;
   r = run("pdftotext", {"trees.pdf", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* word : {"FRAG", "and(d1,d2,d3,d4)", "Breda", "Amersfoort", "Schiphol",
-                           "evening", "Haarlem", "wants(d2)", "Figure 3: (subtree of) tree nr: 3 in corpus travel.corpus"})
+  for (const char* word :
+       {"FRAG", "and(d1,d2,d3,d4)", "Breda", "Amersfoort", "Schiphol", "evening", "Haarlem",
+        "wants(d2)", "Figure 3: (subtree of) tree nr: 3 in corpus travel.corpus"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word << " is not in the PDF:\n" << r.out;
 
   r = run("pdftoppm", {"-r", "50", "-gray", "-f", "1", "-l", "1", "trees.pdf", "page"});

@@ -49,7 +49,8 @@ struct TreeWindow;
 inline constexpr const char* LATEX_PREAMBLE =
     "\\documentclass{article}\n"
     "%\\usepackage[dvips]{graphics} % Uncomment this if you use \\resizebox below \n"
-    "\\usepackage{epic,eepic,ecltree} % Don't change the order of these packages in your preamble!\n"
+    "\\usepackage{epic,eepic,ecltree} % Don't change the order of these packages in your "
+    "preamble!\n"
     "\\begin{document}\n"
     "% here you can give the fontstyle for syntactic , semantic and lexical labels.\n"
     "\\newcommand{\\synstyle}[1]{\\textbf{#1}}\n"
@@ -57,7 +58,8 @@ inline constexpr const char* LATEX_PREAMBLE =
     "\\newcommand{\\semstyle}[1]{\\textsf{#1}}\n"
     "% ecltree.sty positions the node labels too low, therefore the '\\raisebox'es.\n"
     "\\newcommand{\\synlabel}[1]{\\raisebox{.7ex}{\\synstyle{#1}}}\n"
-    "\\newcommand{\\synsemlabel}[2]{\\raisebox{.3ex}{\\shortstack{\\synstyle{#1}\\\\\\semstyle{#2}}}}\n"
+    "\\newcommand{\\synsemlabel}[2]{\\raisebox{.3ex}{\\shortstack{\\synstyle{#1}\\\\\\semstyle{#2}}"
+    "}}\n"
     "\\newcommand{\\lexlabel}[1]{\\raisebox{.7ex}{\\lexstyle{#1}}}\n"
     "\\Thicklines\n";
 inline constexpr const char* LATEX_FIGURE =
@@ -66,7 +68,8 @@ inline constexpr const char* LATEX_FIGURE =
     "%\\scriptsize\n"
     "%\\footnotesize\n"
     "%\\small  %The size of the tree is dependent on the fontsize, so uncomment an appropriate\n"
-    "%\\normalsize %size if the tree is too large or too small. (Alternatively, use resizebox below)\n"
+    "%\\normalsize %size if the tree is too large or too small. (Alternatively, use resizebox "
+    "below)\n"
     "%\\large\n"
     "%\\Large\n"
     "%\\huge\n"

@@ -143,13 +143,12 @@ TEST_F(LatexTest, TheSelectionIsDrawnAsBundlesChunksAndLabels) {
       "\t\\end{bundle}}";
   EXPECT_EQ(body(man), hidden + "\n\\end{bundle}");
   window_.punctuation_shown = true;
-  EXPECT_EQ(body(man),
-            hidden +
-                "\n\t\\chunk{\\setlength{\\GapDepth}{5.5ex}\n"
-                "\t\\begin{bundle}{\\synlabel{.}}\n"
-                "\t\t\\chunk{\\lexlabel{.}}\n"
-                "\t\\end{bundle}}\n"
-                "\\end{bundle}");
+  EXPECT_EQ(body(man), hidden +
+                           "\n\t\\chunk{\\setlength{\\GapDepth}{5.5ex}\n"
+                           "\t\\begin{bundle}{\\synlabel{.}}\n"
+                           "\t\t\\chunk{\\lexlabel{.}}\n"
+                           "\t\\end{bundle}}\n"
+                           "\\end{bundle}");
 }
 
 TEST_F(LatexTest, SelectedSistersOfTheTopAreLeftOut) {
@@ -232,8 +231,7 @@ TEST_F(LatexTest, TheRequestorAsksBeforeOverwritingAndReportsWhatHappened) {
     EXPECT_EQ(make_latexfile(&window_, name), c.outcome) << c.answer;
     ASSERT_EQ(screen_.notices.size(), 1u);
     EXPECT_EQ(screen_.notices[0].notice.text, name + "\nexists, overwrite?");
-    EXPECT_EQ(screen_.notices[0].notice.buttons,
-              (std::vector<std::string>{"Yes", "No", "Cancel"}));
+    EXPECT_EQ(screen_.notices[0].notice.buttons, (std::vector<std::string>{"Yes", "No", "Cancel"}));
     EXPECT_EQ(screen_.frame_shown(&window_, FrameKind::LATEX_REQUESTOR), c.shown_again);
     EXPECT_EQ(slurp(name), c.content) << c.answer;
   }
@@ -254,17 +252,16 @@ TEST_F(LatexTest, SeveralWholeTreesMakeOneDocument) {
   read_text(corpus);
   state.CORPUS = "c";
   const std::string doc = written([](std::FILE* f) { write_latex_trees(f, 1, 18, false); });
-  const std::string tree =
-      std::string(LATEX_FIGURE) +
-      "\\setlength{\\GapDepth}{5.5ex}\n"
-      "\\setlength{\\GapWidth}{1.8em}\n"
-      "\\begin{bundle}{\\synlabel{S}}\n"
-      "\t\\chunk{\\setlength{\\GapDepth}{5.5ex}\n"
-      "\t\\begin{bundle}{\\synlabel{NP}}\n"
-      "\t\t\\chunk{\\lexlabel{x}}\n"
-      "\t\\end{bundle}}\n"
-      "\\end{bundle}}\n"
-      "\\caption{(subtree of) tree nr: ";
+  const std::string tree = std::string(LATEX_FIGURE) +
+                           "\\setlength{\\GapDepth}{5.5ex}\n"
+                           "\\setlength{\\GapWidth}{1.8em}\n"
+                           "\\begin{bundle}{\\synlabel{S}}\n"
+                           "\t\\chunk{\\setlength{\\GapDepth}{5.5ex}\n"
+                           "\t\\begin{bundle}{\\synlabel{NP}}\n"
+                           "\t\t\\chunk{\\lexlabel{x}}\n"
+                           "\t\\end{bundle}}\n"
+                           "\\end{bundle}}\n"
+                           "\\caption{(subtree of) tree nr: ";
   std::string expected = LATEX_PREAMBLE;
   for (int i = 1; i <= 18; ++i) {
     if (i == 17) expected += "\\clearpage\n";

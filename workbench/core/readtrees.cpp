@@ -97,11 +97,7 @@ std::unique_ptr<CorpusInput> CorpusInput::open_file(const char* name) {
     errno = EISDIR;
     return nullptr;
   }
-  std::unique_ptr<CorpusInput> in(new CorpusInput);
-  in->fd_ = fd;
-  in->name_ = name;
-  in->buffer_.resize(kBufferSize);
-  return in;
+  return from_descriptor(fd, name);
 }
 
 std::unique_ptr<CorpusInput> CorpusInput::from_descriptor(int fd, std::string name) {
@@ -109,7 +105,6 @@ std::unique_ptr<CorpusInput> CorpusInput::from_descriptor(int fd, std::string na
   in->fd_ = fd;
   in->name_ = std::move(name);
   in->buffer_.resize(kBufferSize);
-  in->rewind();
   return in;
 }
 
@@ -316,8 +311,8 @@ std::size_t readlabel(char* buffer, CorpusInput& file, int kind) {
       break;
     }
     if (length == limit)
-      error(
-          format("%s longer than %zu characters in line %d", label_kind_name(kind), limit, state.lines));
+      error(format("%s longer than %zu characters in line %d", label_kind_name(kind), limit,
+                   state.lines));
     buffer[length++] = static_cast<char>(c);
   }
   buffer[length] = '\0';

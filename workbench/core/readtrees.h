@@ -42,7 +42,8 @@ class CorpusInput {
   // Opens a file for reading; null when it cannot be opened (errno is set).
   static std::unique_ptr<CorpusInput> open_file(const char* name);
   static std::unique_ptr<CorpusInput> from_text(std::string text);
-  // Reads an open file from its start; takes the descriptor over (closes it).
+  // Reads an open file from where it stands; takes the descriptor over
+  // (closes it).
   static std::unique_ptr<CorpusInput> from_descriptor(int fd, std::string name);
   ~CorpusInput();
   CorpusInput(const CorpusInput&) = delete;

@@ -57,7 +57,6 @@ struct Notice {
 // The pop-up menus of a tree window.
 enum class WindowMenu { SEMANTIC_TAG, SUBTREES, PREFERENCES };
 
-
 // Where a frame opens: where the window's last menu was opened, or at a
 // button (the panel's "Search", or "Where?" of one of the two selectors).
 enum class FramePlace { AT_MENU, AT_SEARCH_BUTTON, AT_CATEGORY_WHERE, AT_LEXICAL_WHERE };

@@ -58,7 +58,7 @@ class TempFile {
     return true;
   }
 
-  // A reader of the file from its start, on a descriptor of its own.
+  // A reader of the file on a descriptor of its own (sharing the position).
   std::unique_ptr<CorpusInput> reader() const {
     int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return nullptr;
@@ -135,12 +135,14 @@ class SyntaxCheck {
     for (;;) {
       int c = skip_invisible();
       if (c == CorpusInput::END) return fail(at_end());
-      if (c == ')') return top ? fail(format("Error on line %d:\nUnmatched '%c'", line_, ')')) : true;
+      if (c == ')')
+        return top ? fail(format("Error on line %d:\nUnmatched '%c'", line_, ')')) : true;
       const bool bracketed = c == '(';
       if (!bracketed) file_.unget(c);
       if (depth >= levels_)
-        return fail(format("Error on line %d:\nTrees nested deeper than %d levels are not supported",
-                           line_, MAXDEPTH));
+        return fail(
+            format("Error on line %d:\nTrees nested deeper than %d levels are not supported", line_,
+                   MAXDEPTH));
       if (!check_readlabel(bracketed ? BRACKETED : BARE)) return false;
 
       bool sem = false, lex = false, closed_mother = false;
@@ -374,7 +376,7 @@ bool all_precautions_taken(Node* node, TreeWindow* window) {
         {FrameKind::CATEGORY_SELECTOR, w->category_selector.node},
     };
     for (const auto& [frame, on] : frames) {
-      if (!on || !is_in_scope(node, on) || !screen().frame_shown(w, frame)) continue;
+      if (!on || !screen().frame_shown(w, frame) || !is_in_scope(node, on)) continue;
       prompt_at_node(on, WINDOW_ACTIVE, window, false);
       screen().raise_frame(w, frame);
       return false;
@@ -422,6 +424,7 @@ void read_editor(TreeWindow* window, const std::string& text) {
     editor_notice(window, TEMPFILE_ERROR);
     return;
   }
+  file->rewind();
   std::string message = check_tree_in_editor(*file);
   if (message.empty()) {
     file->rewind();
@@ -466,7 +469,8 @@ std::string check_tree_in_editor(CorpusInput& file) {
     if (c == '\n') {
       ++line;
     } else if (c == '(') {
-      if (closed) return format("Error on line %d:\nUnexpected start of new tree ('%c')", line, '(');
+      if (closed)
+        return format("Error on line %d:\nUnexpected start of new tree ('%c')", line, '(');
       ++depth;
     } else if (c == ')') {
       if (--depth == 0 && first == '(') closed = true;

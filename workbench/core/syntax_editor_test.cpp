@@ -58,8 +58,7 @@ TEST_F(SyntaxEditorTest, TheTextHasOneNodePerLineIndentedByLevel) {
   read_text("((S|s (NP DET/the N|m/man) VP|w/walks ./.))\n((N|n/word))\n");
   std::string text;
   write_tree_to_editor(state.forest[0].root, text, 0);
-  EXPECT_EQ(text,
-            "\n(S|s\n    (NP\n        DET/the\n        N|m/man)\n    VP|w/walks\n    ./.)");
+  EXPECT_EQ(text, "\n(S|s\n    (NP\n        DET/the\n        N|m/man)\n    VP|w/walks\n    ./.)");
   text.clear();
   write_tree_to_editor(nth(0, 1), text, 0);  // a subtree: its sisters stay out
   EXPECT_EQ(text, "\n(NP\n    DET/the\n    N|m/man)");
@@ -198,9 +197,12 @@ TEST_F(SyntaxEditorTest, AFaultyTextIsReportedWithItsLineAndChangesNothing) {
       // The reader would end the workbench or lose text on these.
       {"\n(S\n    |a)", "Error on line 3:\nEmpty node encountered"},
       {"\n(S\n    /a)", "Error on line 3:\nEmpty node encountered"},
-      {"\n(S|a/x\n    NP/a)", "Error on line 3:\nA node with daughters cannot carry a lexical item"},
-      {"\n(S\n    " + long_tag + "/a)", "Error on line 3:\nSyntactic tag longer than 127 characters"},
-      {"\n(S\n    N/" + long_tag + ")", "Error on line 3:\nLexical item longer than 127 characters"},
+      {"\n(S|a/x\n    NP/a)",
+       "Error on line 3:\nA node with daughters cannot carry a lexical item"},
+      {"\n(S\n    " + long_tag + "/a)",
+       "Error on line 3:\nSyntactic tag longer than 127 characters"},
+      {"\n(S\n    N/" + long_tag + ")",
+       "Error on line 3:\nLexical item longer than 127 characters"},
       {"\n(S\n    NP/a)\nVP/b", "Error on line 4:\nText after the end of the tree"},
       {"\n(S(NP\n    N/a))", "Error on line 2:\nText after the end of the tree"},
   };

@@ -3,8 +3,8 @@
 // keys of the editor's text that its "Help" lists.
 #include "core/syntax_editor.h"
 
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>

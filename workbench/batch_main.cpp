@@ -123,9 +123,10 @@ int tree_number(const std::string& text) {
 }
 
 void latex_trees(int from, int to, const std::string& output) {
-  if (to < from || to > state.amount)
-    error(format("latex: trees %d to %d are not in the corpus, which has %d tree%s", from, to,
-                 state.amount, state.amount == 1 ? "" : "s"));
+  if (to < from) error(format("latex: no trees from %d to %d (FROM comes after TO)", from, to));
+  if (to > state.amount)
+    error(format("latex: the corpus has %d tree%s, not %d", state.amount,
+                 state.amount == 1 ? "" : "s", to));
   if (output == "-") {
     write_latex_trees(stdout, from - 1, to - 1, false);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))

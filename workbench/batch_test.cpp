@@ -108,7 +108,7 @@ TEST_F(BatchTest, LatexWritesTheTreesOfARangeAsOneDocument) {
 
   r = run(kBatch, {corpus, "latex", "1", "3", "three.tex"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\nerror: latex: trees 1 to 3 are not in the corpus, which has 2 trees\n");
+  EXPECT_EQ(r.err, "\nerror: latex: the corpus has 2 trees, not 3\n");
   EXPECT_FALSE(fs::exists(dir_ / "three.tex"));
 }
 

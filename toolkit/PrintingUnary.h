@@ -27,7 +27,7 @@
 //   ... the same for Nodes_Number_Under and UnaryUnderNodes
 //
 // A side without records has "struct Bamboo_Struct *UnaryAboveNodes = NULL;".  The parser
-// defines struct Bamboo_Struct {int subtree, own; const char* opening; const char* closing;}.
+// includes UnaryTables.h (struct Bamboo_Struct) before the text.
 // A name with a quote or a backslash is escaped inside the C strings.
 #pragma once
 

@@ -131,17 +131,23 @@ bool WithinBounds(const Fragment& fragment) {
          (settings.max_terminals < 0 || fragment.terminals <= settings.max_terminals);
 }
 
-std::vector<Fragment> Fragments(const CfgNode* node, int budget, bool inside_parent);
+std::vector<Fragment> Fragments(CfgNode* node, int budget, bool inside_parent);
+
+// The store's number of the node's label, kept in the node's second work field (plus one)
+// once looked up: every node is met once for each level of the subtrees above it.
+uint32_t SymbolOfNode(CfgNode* node) {
+  if (node->work_int2 == 0) node->work_int2 = static_cast<int>(TheStore().Symbol(node->label)) + 1;
+  return static_cast<uint32_t>(node->work_int2 - 1);
+}
 
 // The ways a child can appear in its parent's subtree with `budget` levels left below it.
-std::vector<Fragment> ChildOptions(const CfgNode* child, int budget) {
-  Store& store = TheStore();
+std::vector<Fragment> ChildOptions(CfgNode* child, int budget) {
   std::vector<Fragment> options;
   if (child->kind == 2) {
-    options.push_back(Fragment{{Token(store.Symbol(child->label), true, 0)}, 0, 1, 0});
+    options.push_back(Fragment{{Token(SymbolOfNode(child), true, 0)}, 0, 1, 0});
     return options;
   }
-  options.push_back(Fragment{{Token(store.Symbol(child->label), false, 0)}, 1, 0, 0});
+  options.push_back(Fragment{{Token(SymbolOfNode(child), false, 0)}, 1, 0, 0});
   if (child->child_count > 0 && budget >= 1) {
     std::vector<Fragment> below = Fragments(child, budget, true);
     for (Fragment& fragment : below) options.push_back(std::move(fragment));
@@ -152,8 +158,8 @@ std::vector<Fragment> ChildOptions(const CfgNode* child, int budget) {
 // The subtrees rooted at an inner node of depth at most `budget`.  Inside a parent every
 // fragment ends up in a subtree of depth 2 or more, so the bounds apply to all of them;
 // at the top they spare the fragments of depth 1.
-std::vector<Fragment> Fragments(const CfgNode* node, int budget, bool inside_parent) {
-  const uint32_t head = Token(TheStore().Symbol(node->label), false, node->child_count);
+std::vector<Fragment> Fragments(CfgNode* node, int budget, bool inside_parent) {
+  const uint32_t head = Token(SymbolOfNode(node), false, node->child_count);
   std::vector<Fragment> result{Fragment{{head}, 0, 0, 0}};
   for (unsigned j = 0; j < node->child_count; ++j) {
     std::vector<Fragment> options = ChildOptions(node->children[j], budget - 1);

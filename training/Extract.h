@@ -53,7 +53,9 @@ struct ExtractOptions {
   int max_words = -1;       // words of a subtree of depth >= 2; -1: no bound
   double min_count = 0.0;   // subtrees of depth >= 2 seen less often are dropped
   double unknown_threshold = 1.0;  // words seen at most this often become unknown; 0: none
-  WordClassFn word_class = nullptr;  // unknown-word terminals by word class
+  // Unknown-word terminals by word class; the terminals it gives must be grammar names
+  // ending in "_" (GrammarNames.h).
+  WordClassFn word_class = nullptr;
   bool progress = true;              // progress lines on standard error
 };
 

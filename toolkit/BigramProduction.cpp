@@ -38,9 +38,8 @@ void EnterChecked(HTable* table, const std::string& key, const char* message) {
 void PrintTable(const HTable* table, FILE* out) {
   if (!table) return;
   const double entries = static_cast<double>(table->units) + table->repeated;
-  MapOnHTableUnits(table, [&](HUnit* unit) {
-    std::fprintf(out, "%s,%e).\n", unit->key, unit->freq / entries);
-  });
+  MapOnHTableUnits(
+      table, [&](HUnit* unit) { std::fprintf(out, "%s,%e).\n", unit->key, unit->freq / entries); });
 }
 
 }  // namespace

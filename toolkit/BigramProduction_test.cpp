@@ -101,15 +101,16 @@ TEST_F(NgramTest, RemovedPositionsAreSpannedAndCountsAreRelativeFrequencies) {
   EXPECT_EQ(NumOfUnitsInHT(Bigram_Hash), 4);
   PrintNgrams();
   std::vector<std::string> lines = Lines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "(xxxBI,[(xxxstart,[]),(xxxDT,[])],4.000000e-01)."),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "(xxxBI,[(xxxstart,[]),(xxxDT,[])],4.000000e-01)."),
+      lines.end());
   // Unigrams DT twice, NN-X, stop twice: 5 entries.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "(xxxUI,[(xxxstop,[])],4.000000e-01)."),
             lines.end());
 }
 
 TEST_F(NgramTest, PhraseHeadWordPairs) {
-  const XPNode tree[] = {{"NP", 1, 0, "dog"}, {"NP", 1, 0, "dog"},  {"NP", 1, 0, "cat"},
+  const XPNode tree[] = {{"NP", 1, 0, "dog"},  {"NP", 1, 0, "dog"}, {"NP", 1, 0, "cat"},
                          {"NP@", 1, 0, "dog"}, {"NN", 1, 1, "dog"}, {"dog", 0, 0, "dog"}};
   SaveWordXPPairs(tree);
   WriteXPPairs();

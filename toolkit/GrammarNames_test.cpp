@@ -52,8 +52,8 @@ TEST(GrammarNamesTest, SymbolsAsGramcompReadsThem) {
                           "--_", "sss@", "VP^S@", "-LRB-"}) {
     EXPECT_TRUE(IsGrammarSymbol(yes)) << yes;
   }
-  for (const char* no : {"", "NP$", "3rd", "_x", "a_b_", "NP@@", "a@b", "NP^S_", "1.5", ".", "a b",
-                         "12@"}) {
+  for (const char* no :
+       {"", "NP$", "3rd", "_x", "a_b_", "NP@@", "a@b", "NP^S_", "1.5", ".", "a b", "12@"}) {
     EXPECT_FALSE(IsGrammarSymbol(no)) << no;
   }
 }

@@ -39,7 +39,8 @@ void CollectChains(SubtreeNode* subtree, UnaryChainStore& store, PList SubtreeNo
   }
   MapOnRoots(subtree, [&](SubtreeNode* node) {
     if (!(node->*chain)) return;
-    if (store.places.size() <= static_cast<std::size_t>(number)) store.places.resize(number + 1, -1);
+    if (store.places.size() <= static_cast<std::size_t>(number))
+      store.places.resize(number + 1, -1);
     if (store.places[number] == -1) store.places[number] = store.records;
     std::string opening, closing;
     PListMapV(node->*chain, [&](void* name) {

@@ -84,11 +84,13 @@ TEST_F(PrintingUnaryTest, NoChainAtAllGivesNullArraysAndMinusOnePlaces) {
   FinalPrintUnaryList();
   const std::string text = Text();
   EXPECT_NE(text.find("= {\n-1\n};"), std::string::npos);
-  EXPECT_NE(text.find("#define Nodes_Number_Above 0\n\nstruct Bamboo_Struct *UnaryAboveNodes = NULL;"
-                      "\n/****"),
-            std::string::npos);
-  EXPECT_TRUE(text.ends_with("#define Nodes_Number_Under 0\n\n"
-                             "struct Bamboo_Struct *UnaryUnderNodes = NULL;"));
+  EXPECT_NE(
+      text.find("#define Nodes_Number_Above 0\n\nstruct Bamboo_Struct *UnaryAboveNodes = NULL;"
+                "\n/****"),
+      std::string::npos);
+  EXPECT_TRUE(
+      text.ends_with("#define Nodes_Number_Under 0\n\n"
+                     "struct Bamboo_Struct *UnaryUnderNodes = NULL;"));
 }
 
 TEST_F(PrintingUnaryTest, ThirtyPlacesToALine) {

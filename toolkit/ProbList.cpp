@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "RuleStore.h"
 #include "Primitives.h"
+#include "RuleStore.h"
 
 namespace vartok {
 

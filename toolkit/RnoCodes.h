@@ -15,7 +15,7 @@ struct RnoCell {
 };
 using RnoList = RnoCell*;
 
-RnoList Cr_CodesL();                               // the empty list
+RnoList Cr_CodesL();                                      // the empty list
 RnoList EnR_CodesL(int first, int second, RnoList list);  // (first, second) pushed in front
 // A new list of the same pairs in reverse order; the given list is left as it is.
 RnoList Reverse(RnoList list);

@@ -20,8 +20,8 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "vartok.h"
@@ -39,7 +39,7 @@ void ResetRuleStore();
 
 // ---- Symbol search trees.
 struct SymbolTree {
-  std::vector<char*> names;                  // in order of entry
+  std::vector<char*> names;                      // in order of entry
   std::unordered_set<std::string_view> present;  // views of `names`
 };
 // Enters the name (a malloc'd copy that the tree then owns) and returns the tree, created

@@ -39,7 +39,8 @@ class Store {
   uint32_t Symbol(const char* label) {
     auto [at, added] = ids_.try_emplace(label, static_cast<uint32_t>(names_.size()));
     if (added) {
-      if (names_.size() >= kMaxSymbols) Fatal(stderr, "Err: more than %u symbols in subtrees\n", kMaxSymbols);
+      if (names_.size() >= kMaxSymbols)
+        Fatal(stderr, "Err: more than %u symbols in subtrees\n", kMaxSymbols);
       names_.push_back(at->first);
     }
     return at->second;
@@ -57,7 +58,8 @@ class Store {
       const uint64_t slot = slots_[at];
       if (slot == 0) {
         if (pool_.size() + length > UINT32_MAX) Fatal(stderr, "Err: the subtree store is full\n");
-        entries_.push_back(Entry{static_cast<uint32_t>(pool_.size()), static_cast<uint32_t>(length), weight});
+        entries_.push_back(
+            Entry{static_cast<uint32_t>(pool_.size()), static_cast<uint32_t>(length), weight});
         pool_.insert(pool_.end(), tokens, tokens + length);
         slots_[at] = static_cast<uint64_t>(tag) << 32 | entries_.size();
         return true;
@@ -212,7 +214,8 @@ template <class F>
 int WalkTokens(const uint32_t* tokens, std::size_t& at, F&& fn) {
   const uint32_t token = tokens[at++];
   int depth = 0;
-  for (uint32_t j = 0; j < ArityOf(token); ++j) depth = std::max(depth, WalkTokens(tokens, at, fn) + 1);
+  for (uint32_t j = 0; j < ArityOf(token); ++j)
+    depth = std::max(depth, WalkTokens(tokens, at, fn) + 1);
   fn(token);
   return depth;
 }

@@ -94,9 +94,9 @@ SubtreeNode* MakeStoredSubtree(std::size_t index);
 // The summed weight of the subtree with this text; 0 when it was never stored.
 double SubtreeWeight(std::string_view text);
 
-long SubtreeNodesSeen();       // nodes make_subtrees received
-long SubtreeOccurrences();     // subtrees stored, equal ones counted each time
-long UnknownWordsReplaced();   // words make_subtrees replaced
+long SubtreeNodesSeen();      // nodes make_subtrees received
+long SubtreeOccurrences();    // subtrees stored, equal ones counted each time
+long UnknownWordsReplaced();  // words make_subtrees replaced
 // Empty store, counters 0, settings back to their defaults.
 void ClearSubtreeStore();
 

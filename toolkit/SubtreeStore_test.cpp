@@ -114,7 +114,8 @@ TEST_F(SubtreeStoreTest, EverySubtreeUpToTheDepthBound) {
     Extraction().max_sites = c.max_sites;
     Extraction().max_terminals = c.max_terminals;
     Read(kTree);
-    EXPECT_EQ(NumOfStoredSubtrees(), c.subtrees) << c.depth << " " << c.max_sites << " " << c.max_terminals;
+    EXPECT_EQ(NumOfStoredSubtrees(), c.subtrees)
+        << c.depth << " " << c.max_sites << " " << c.max_terminals;
     EXPECT_EQ(SubtreeNodesSeen(), 9);
   }
 }

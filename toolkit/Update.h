@@ -47,7 +47,7 @@ struct SubtreeNode {
   double probability = 0.0;  // at the root: log10 probability of the whole subtree
   int subtree_code = 0;
   int own_code = 0;
-  int open_code = 0;           // open-children code 0..3
+  int open_code = 0;            // open-children code 0..3
   PList unary_above = nullptr;  // elements char* (malloc'd): the unary chain above the
   PList unary_under = nullptr;  // node and the one under it, outermost first
 };

@@ -38,8 +38,8 @@ TEST_F(UpdateTest, TheFirstSubtreeGetsTheNodeRecordsOfItsShape) {
   s->probability = std::log10(0.5);
   test::TraceCapture trace;
   StartUpdate(s);
-  std::vector<Record> want = {{"S", 0, 1, 1},  {"NP", 0, 2, 0},      {"VP", 0, 3, 2},
-                              {"V", 0, 6, 0},  {"walks_", 0, 12, 0}, {"NP", 0, 7, 0}};
+  std::vector<Record> want = {{"S", 0, 1, 1}, {"NP", 0, 2, 0},      {"VP", 0, 3, 2},
+                              {"V", 0, 6, 0}, {"walks_", 0, 12, 0}, {"NP", 0, 7, 0}};
   std::vector<Record> got = Records(s);
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -76,9 +76,9 @@ TEST_F(UpdateTest, OpenChildrenCodes) {
   struct Case {
     const char* tree;
     int open;
-  } cases[] = {{"X(A B)", 3},       {"X(A B(b_))", 1}, {"X(A(a_) B)", 2}, {"X(A(a_) B(b_))", 0},
-               {"X(A)", 1},         {"X(A(a_))", 0},   {"X(a_)", 0},      {"X", 0},
-               {"X(a_ B)", 2}};
+  } cases[] = {{"X(A B)", 3},         {"X(A B(b_))", 1}, {"X(A(a_) B)", 2},
+               {"X(A(a_) B(b_))", 0}, {"X(A)", 1},       {"X(A(a_))", 0},
+               {"X(a_)", 0},          {"X", 0},          {"X(a_ B)", 2}};
   for (const Case& c : cases) {
     SubtreeNode* node = test::Subtree(c.tree);
     node->open_code = 9;

@@ -52,7 +52,8 @@ class Progress {
   }
   void Done(const std::string& text) {
     if (!on_) return;
-    std::fprintf(stderr, tty_ ? "\rvartok-extract: %s\033[K\n" : "vartok-extract: %s\n", text.c_str());
+    std::fprintf(stderr, tty_ ? "\rvartok-extract: %s\033[K\n" : "vartok-extract: %s\n",
+                 text.c_str());
   }
 
  private:
@@ -126,18 +127,20 @@ class NameBook {
     std::string original = label;
     if (!penn_) return original;
     for (auto [renamed, c] : {std::pair{"ZCM", ","}, std::pair{"ZCL", ":"}}) {
-      for (std::size_t at = original.find(renamed); at != std::string::npos; at = original.find(renamed, at + 1)) {
+      for (std::size_t at = original.find(renamed); at != std::string::npos;
+           at = original.find(renamed, at + 1)) {
         original.replace(at, 3, c);
       }
     }
     return original;
   }
 
-  const std::string& Note(std::unordered_map<std::string, std::string>& book, const std::string& label,
-                          std::string name) {
+  const std::string& Note(std::unordered_map<std::string, std::string>& book,
+                          const std::string& label, std::string name) {
     auto [at, added] = book.try_emplace(std::move(name), label);
     if (!added && at->second != label) {
-      if (shared++ == 0) example = "\"" + at->second + "\" and \"" + label + "\" are both " + at->first;
+      if (shared++ == 0)
+        example = "\"" + at->second + "\" and \"" + label + "\" are both " + at->first;
     }
     return at->first;
   }
@@ -236,7 +239,8 @@ void PrepareTreebank(FILE* in, const ExtractOptions& options, FILE* scratch, Nam
     context.tree_number = tree.tree_number;
     if (!(frequency > 0) || !std::isfinite(frequency)) {
       throw ExtractError(options.treebank + ", tree " + std::to_string(tree.tree_number) +
-                         ": frequency " + NumberText(frequency) + " (frequencies must be positive)");
+                         ": frequency " + NumberText(frequency) +
+                         " (frequencies must be positive)");
     }
     CfgNode* root = PrepareNode(tree.root, context);
     if (!root || root->child_count == 0) {
@@ -261,7 +265,8 @@ void PrepareTreebank(FILE* in, const ExtractOptions& options, FILE* scratch, Nam
     progress.Step([&] { return "reading: " + std::to_string(report.trees) + " trees"; });
   }
   if (skipped) {
-    std::fprintf(stderr, "vartok-extract: warning: %ld trees without a constituent left out\n", skipped);
+    std::fprintf(stderr, "vartok-extract: warning: %ld trees without a constituent left out\n",
+                 skipped);
   }
   if (report.trees == 0) throw ExtractError(options.treebank + " holds no trees");
   if (std::fflush(scratch) != 0 || std::ferror(scratch)) {
@@ -355,9 +360,9 @@ void NumberSubtrees(const ExtractOptions& options, ExtractReport& report, Progre
   report.terminals = SymbolTreeSize(TerminalsOf());
   report.rules = NumOfStoredRules();
   report.node_records = NumOfStoredRecords();
-  progress.Done("numbered " + std::to_string(report.subtrees) + " subtrees: " +
-                std::to_string(report.rules) + " rules, " + std::to_string(report.node_records) +
-                " node records");
+  progress.Done("numbered " + std::to_string(report.subtrees) +
+                " subtrees: " + std::to_string(report.rules) + " rules, " +
+                std::to_string(report.node_records) + " node records");
 }
 
 std::string BoundText(int bound) {
@@ -400,7 +405,8 @@ void WriteSettings(FILE* out, const ExtractOptions& options, const ExtractReport
   line("terminals", std::to_string(report.terminals));
   line("rules", std::to_string(report.rules));
   line("node-records", std::to_string(report.node_records));
-  for (const auto& [name, label] : names.Renamed()) std::fprintf(out, "label %s %s\n", name.c_str(), label.c_str());
+  for (const auto& [name, label] : names.Renamed())
+    std::fprintf(out, "label %s %s\n", name.c_str(), label.c_str());
 }
 
 void ResetToolkit() {
@@ -450,8 +456,8 @@ const char* FormName(TreebankForm form) {
 }
 
 bool FormOfName(const std::string& name, TreebankForm* form) {
-  for (TreebankForm f : {TreebankForm::kAuto, TreebankForm::kPenn, TreebankForm::kBracketed,
-                         TreebankForm::kCoded}) {
+  for (TreebankForm f :
+       {TreebankForm::kAuto, TreebankForm::kPenn, TreebankForm::kBracketed, TreebankForm::kCoded}) {
     if (name == FormName(f)) {
       *form = f;
       return true;
@@ -462,7 +468,9 @@ bool FormOfName(const std::string& name, TreebankForm* form) {
 
 TreebankForm DetectForm(const std::string& start) {
   auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  auto label_char = [&](char c) { return !space(c) && c != '(' && c != ')' && c != ',' && c != ':'; };
+  auto label_char = [&](char c) {
+    return !space(c) && c != '(' && c != ')' && c != ',' && c != ':';
+  };
   std::size_t at = 0;
   while (at < start.size() && space(start[at])) ++at;
   // A frequency (a number followed by white space) stands only before bracketed and
@@ -484,7 +492,8 @@ TreebankForm DetectForm(const std::string& start) {
     return at < start.size() && start[at] == ',' ? TreebankForm::kBracketed : TreebankForm::kPenn;
   }
   while (at < start.size() && label_char(start[at])) ++at;
-  if (at + 1 < start.size() && start[at] == '(' && !(start[at + 1] >= '0' && start[at + 1] <= '9')) {
+  if (at + 1 < start.size() && start[at] == '(' &&
+      !(start[at + 1] >= '0' && start[at + 1] <= '9')) {
     return TreebankForm::kBracketed;  // a functor word: tree(s,[...]).
   }
   return TreebankForm::kCoded;
@@ -508,7 +517,8 @@ ExtractReport Extract(const ExtractOptions& options) {
 
   ResetToolkit();
   ExtractReport report;
-  report.form = options.form == TreebankForm::kAuto ? DetectForm(ReadStart(in.get())) : options.form;
+  report.form =
+      options.form == TreebankForm::kAuto ? DetectForm(ReadStart(in.get())) : options.form;
   Progress progress(options.progress);
   NameBook names(report.form == TreebankForm::kPenn);
   std::unique_ptr<FILE, int (*)(FILE*)> scratch(std::tmpfile(), std::fclose);
@@ -516,8 +526,10 @@ ExtractReport Extract(const ExtractOptions& options) {
 
   PrepareTreebank(in.get(), options, scratch.get(), names, report, progress);
   if (names.shared) {
-    std::fprintf(stderr, "vartok-extract: warning: %ld labels or words share their grammar name with another (%s)\n",
-                 names.shared, names.example.c_str());
+    std::fprintf(
+        stderr,
+        "vartok-extract: warning: %ld labels or words share their grammar name with another (%s)\n",
+        names.shared, names.example.c_str());
   }
   ExtractSubtrees(scratch.get(), options, report, progress);
   NumberSubtrees(options, report, progress);

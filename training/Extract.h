@@ -48,15 +48,15 @@ struct ExtractOptions {
   std::string treebank;    // the treebank file
   std::string output_dir;  // created when missing
   TreebankForm form = TreebankForm::kAuto;
-  int depth = 1;            // 1 (a treebank PCFG) to kMaxDepth
-  int max_sites = -1;       // substitution sites of a subtree of depth >= 2; -1: no bound
-  int max_words = -1;       // words of a subtree of depth >= 2; -1: no bound
-  double min_count = 0.0;   // subtrees of depth >= 2 seen less often are dropped
+  int depth = 1;                   // 1 (a treebank PCFG) to kMaxDepth
+  int max_sites = -1;              // substitution sites of a subtree of depth >= 2; -1: no bound
+  int max_words = -1;              // words of a subtree of depth >= 2; -1: no bound
+  double min_count = 0.0;          // subtrees of depth >= 2 seen less often are dropped
   double unknown_threshold = 1.0;  // words seen at most this often become unknown; 0: none
   // Unknown-word terminals by word class; the terminals it gives must be grammar names
   // ending in "_" (GrammarNames.h).
   WordClassFn word_class = nullptr;
-  bool progress = true;              // progress lines on standard error
+  bool progress = true;  // progress lines on standard error
 };
 
 // Own codes double with every level of a subtree (below 2^(depth + 1)); up to this depth

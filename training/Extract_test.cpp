@@ -50,7 +50,8 @@ std::string Rebuild(const std::map<std::pair<int, int>, Rule>& nodes, int subtre
     const std::string& child = rule.symbols[i];
     const bool word = std::find(terminals.begin(), terminals.end(), child) != terminals.end();
     const bool site = rule.open == 3 || (i == 1 && rule.open == 1) || (i == 2 && rule.open == 2);
-    text += word || site ? child : Rebuild(nodes, subtree, 2 * own + static_cast<int>(i) - 1, terminals);
+    text += word || site ? child
+                         : Rebuild(nodes, subtree, 2 * own + static_cast<int>(i) - 1, terminals);
   }
   return text + ")";
 }
@@ -79,7 +80,8 @@ ReadGrammar ParseGrammar(const std::string& text) {
   for (std::size_t r = 2; r + 1 < sections.size(); ++r) {
     const std::vector<std::string>& rule = sections[r];
     std::size_t symbols = 0;
-    while (symbols < rule.size() && !std::isdigit(static_cast<unsigned char>(rule[symbols][0]))) ++symbols;
+    while (symbols < rule.size() && !std::isdigit(static_cast<unsigned char>(rule[symbols][0])))
+      ++symbols;
     ++grammar.rules;
     for (std::size_t at = symbols; at + 2 < rule.size() + 0; at += 3) {
       const int subtree = std::stoi(rule[at]), own = std::stoi(rule[at + 1]);
@@ -124,7 +126,9 @@ class ExtractTest : public ::testing::Test {
     options.progress = false;
     return options;
   }
-  std::string Output(const char* file, const char* out = "model") { return ReadFile(dir_ / out / file); }
+  std::string Output(const char* file, const char* out = "model") {
+    return ReadFile(dir_ / out / file);
+  }
 
   fs::path dir_;
 };
@@ -291,7 +295,9 @@ TEST_F(ExtractTest, OutputsAreTheSameForTheSameInputAndOptionsAndInEveryForm) {
     ExtractOptions options = Options(treebank, run % 2 ? "b" : "a");
     options.depth = 3;
     ExtractReport report = Extract(options);
-    EXPECT_EQ(FormName(report.form), std::string(run < 2 ? "penn" : run == 2 ? "coded" : "bracketed"));
+    EXPECT_EQ(FormName(report.form), std::string(run < 2    ? "penn"
+                                                 : run == 2 ? "coded"
+                                                            : "bracketed"));
     for (const char* file : files) {
       std::string text = Output(file, run % 2 ? "b" : "a");
       if (run == 0) {
@@ -324,7 +330,8 @@ TEST_F(ExtractTest, BadInputAndOptionsAreRefusedWithAMessage) {
   deep.depth = kMaxDepth + 1;
   EXPECT_NE(message(deep).find("depth"), std::string::npos);
   EXPECT_NE(message(Options(Treebank("\n  \n"))).find("holds no trees"), std::string::npos);
-  EXPECT_NE(message(Options(Treebank("s(2:np(1:a_),b_)\n"))).find("tree 1: the word b_ under s has sister"),
+  EXPECT_NE(message(Options(Treebank("s(2:np(1:a_),b_)\n")))
+                .find("tree 1: the word b_ under s has sister"),
             std::string::npos);
   EXPECT_NE(message(Options(Treebank("0 s(1:np(1:a_))\n"))).find("frequencies must be positive"),
             std::string::npos);

@@ -97,13 +97,16 @@ int main(int argc, char** argv) {
         }
         break;
       case 's':
-        if (!IntArg(optarg, 0, 1 << 30, &options.max_sites)) return Usage("--max-sites takes a whole number of 0 or more");
+        if (!IntArg(optarg, 0, 1 << 30, &options.max_sites))
+          return Usage("--max-sites takes a whole number of 0 or more");
         break;
       case 'w':
-        if (!IntArg(optarg, 0, 1 << 30, &options.max_words)) return Usage("--max-words takes a whole number of 0 or more");
+        if (!IntArg(optarg, 0, 1 << 30, &options.max_words))
+          return Usage("--max-words takes a whole number of 0 or more");
         break;
       case 'm':
-        if (!NumberArg(optarg, &options.min_count)) return Usage("--min-count takes a number of 0 or more");
+        if (!NumberArg(optarg, &options.min_count))
+          return Usage("--min-count takes a number of 0 or more");
         break;
       case 'u':
         if (!NumberArg(optarg, &options.unknown_threshold)) {
@@ -111,7 +114,8 @@ int main(int argc, char** argv) {
         }
         break;
       case 'f':
-        if (!FormOfName(optarg, &options.form)) return Usage("--form is auto, penn, bracketed or coded");
+        if (!FormOfName(optarg, &options.form))
+          return Usage("--form is auto, penn, bracketed or coded");
         break;
       case 'q':
         options.progress = false;

@@ -33,10 +33,7 @@ void CollectChains(SubtreeNode* subtree, UnaryChainStore& store, PList SubtreeNo
     Fatal(stderr, "\nTREECHAIN: error, %s too small\n", text_name);
   }
   const int number = UnaryState().treenumber;
-  if (number < 0 || number >= kMaxUnarySubtrees) {
-    Fatal(stderr, "\nTREECHAIN: error, subtree %d beyond the place arrays (at most %d)\n", number,
-          kMaxUnarySubtrees);
-  }
+  if (number < 0) Fatal(stderr, "\nTREECHAIN: error, negative subtree number %d\n", number);
   MapOnRoots(subtree, [&](SubtreeNode* node) {
     if (!(node->*chain)) return;
     if (store.places.size() <= static_cast<std::size_t>(number))

@@ -4,7 +4,7 @@
 // Every SubtreeNode (Update.h) carries the chain of unary nodes that stood above it and
 // the one that stood under it, outermost first.  For each side the module keeps
 //   * a place per subtree number: the index of the subtree's first chain record, -1 when
-//     the subtree has none (at most 4,194,304 subtrees);
+//     the subtree has none (the array grows with the subtree numbers);
 //   * the chain records as C initialisers {subtree code, own code, "opening", "closing"}:
 //     for the chain A over B over C the opening text is (A,[(B,[(C,[ and the closing text
 //     ])])]), which together wrap the node's own bracketed subtree.  A line break follows
@@ -40,7 +40,6 @@
 
 namespace vartok {
 
-inline constexpr int kMaxUnarySubtrees = 4194304;
 inline constexpr std::size_t kMaxUnaryText = 67108864;  // bytes, with the terminator
 
 struct UnaryChainStore {
@@ -63,8 +62,7 @@ void ResetPrintingUnary();
 // Collect the chains above (under) every node of the subtree, for subtree `treenumber`.
 // A record text already longer than 67,108,863 characters ends the process with
 // "\nTREECHAIN: error, HugeStringAbove too small\n" (HugeStringUnder) on standard error;
-// a subtree number outside the place arrays with
-// "\nTREECHAIN: error, subtree %d beyond the place arrays (at most 4194304)\n".
+// a negative subtree number with "\nTREECHAIN: error, negative subtree number %d\n".
 void PrintUnaryListAbove(SubtreeNode* subtree);
 void PrintUnaryListUnder(SubtreeNode* subtree);
 void PrintUnaryList(SubtreeNode* subtree);  // above, then under

@@ -122,8 +122,8 @@ TEST_F(PrintingUnaryTest, LimitsEndTheProcess) {
   EXPECT_EXIT((test::OnlyStderrVisible(), Collect(0, "X(a_)", "Y")), ::testing::ExitedWithCode(1),
               "^\nTREECHAIN: error, HugeStringUnder too small\n$");
   UnaryState().under.text.clear();
-  EXPECT_EXIT((test::OnlyStderrVisible(), Collect(kMaxUnarySubtrees, "X(a_)", "Y")),
-              ::testing::ExitedWithCode(1), "beyond the place arrays");
+  EXPECT_EXIT((test::OnlyStderrVisible(), Collect(-1, "X(a_)", "Y")), ::testing::ExitedWithCode(1),
+              "^\nTREECHAIN: error, negative subtree number -1\n$");
 }
 
 }  // namespace

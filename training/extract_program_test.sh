@@ -89,10 +89,12 @@ check "a word with sister nodes" 1 "" \
   "$prog" -q sisters.shf sisters
 
 if [ -f "$wsj" ]; then
-  CHECK_TIMEOUT=120 check "the WSJ sample, depth 2" 0 "" "" -- "$prog" -q -d 2 "$wsj" wsj
+  # The first 200 trees keep the test quick; bench/training runs the whole sample.
+  head -n 200 "$wsj" >wsj.mrg
+  check "the WSJ sample, depth 2" 0 "" "" -- "$prog" -q -d 2 wsj.mrg wsj
   compiles "the WSJ sample grammar" wsj
-  grep -qx 'trees 3396' wsj/settings.txt && passed=$((passed + 1)) || fail "3396 WSJ trees"
-  CHECK_TIMEOUT=120 check "the WSJ sample again" 0 "" "" -- "$prog" -q -d 2 "$wsj" wsj-again
+  grep -qx "trees 200" wsj/settings.txt && passed=$((passed + 1)) || fail "200 WSJ trees"
+  check "the WSJ sample again" 0 "" "" -- "$prog" -q -d 2 wsj.mrg wsj-again
   for file in grammar.txt unary.c ngrams.txt settings.txt; do
     cmp -s "wsj/$file" "wsj-again/$file" && passed=$((passed + 1)) || fail "$file differs between runs"
   done

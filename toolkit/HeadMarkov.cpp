@@ -165,8 +165,8 @@ int MaxChildCount(const CfgNode* root) {
   return most;
 }
 
-std::string UnknownWordClass(std::string_view word, bool first) {
-  return UnknownWExtenEnglish(word, first ? 1 : 0);
+std::string UnknownWordClass(const char* word, bool first) {
+  return UnknownWExtenEnglish(word ? word : "", first ? 1 : 0);
 }
 
 }  // namespace vartok::heads

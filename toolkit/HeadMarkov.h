@@ -75,8 +75,10 @@ void UndoHeadMarkov(CfgNode* root, const MarkovOptions& options);
 // The largest child count of any node of the tree.
 int MaxChildCount(const CfgNode* root);
 
-// The unknown-word class of a word (English signatures, UnknownWords): the terminal
-// "xxxunknown" + signature + "_", with "FSTW" for a capitalised first word of a sentence.
-std::string UnknownWordClass(std::string_view word, bool first);
+// The unknown-word class of a word or terminal ("walking" or "walking_"; English
+// signatures, UnknownWords): the terminal "xxxunknown" + signature + "_", with "FSTW" for
+// a capitalised first word of a sentence.  The form of a WordClassFn (SubtreeStore.h), so
+// the extraction takes it as its word-class function; its terminals are grammar names.
+std::string UnknownWordClass(const char* word, bool first);
 
 }  // namespace vartok::heads

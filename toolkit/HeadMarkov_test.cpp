@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "CorpusSpecific.h"
+#include "GrammarNames.h"
 #include "LexicalizeGen.h"
 #include "RPtrTree.h"
+#include "SubtreeStore.h"
 #include "test_support.h"
 
 namespace vartok::heads {
@@ -134,9 +136,11 @@ TEST_F(HeadMarkovTest, OptionsAreChecked) {
 }
 
 TEST_F(HeadMarkovTest, UnknownWordClasses) {
-  EXPECT_EQ(UnknownWordClass("Boston_", true), "xxxunknownFSTW_");
-  EXPECT_EQ(UnknownWordClass("Boston_", false), "xxxunknowniCAP_");
-  EXPECT_EQ(UnknownWordClass("walking_", false), "xxxunknownfING_");
+  WordClassFn word_class = UnknownWordClass;  // the extraction's word-class function
+  EXPECT_EQ(word_class("Boston_", true), "xxxunknownFSTW_");
+  EXPECT_EQ(word_class("Boston_", false), "xxxunknowniCAP_");
+  EXPECT_EQ(word_class("walking_", false), "xxxunknownfING_");
+  EXPECT_TRUE(IsGrammarSymbol(word_class("3-4_", false)));
 }
 
 // Every tree of a treebank (the first `limit` trees) comes back binary and is undone
@@ -152,7 +156,25 @@ const MarkovOptions kEveryName = {.horizontal = 2,
                                   .coordination = true};
 const MarkovOptions kAdjacency = {.adjacency = true};
 
-int RoundTrip(FILE* in, const std::string& source, int limit, bool adjacency) {
+// Every label as the extraction names it for the grammar text (GrammarNames.h).
+void ToGrammarNames(CfgNode* node) {
+  const bool word = node->kind == 2;
+  node->label = tstrdup((word ? TerminalName(node->label) : NonterminalName(node->label)).c_str());
+  for (unsigned j = 0; node->children && j < node->child_count; ++j)
+    ToGrammarNames(node->children[j]);
+}
+
+// True when gramcomp reads every label of the tree as one symbol.
+bool AllGrammarSymbols(const CfgNode* node) {
+  if (!IsGrammarSymbol(node->label)) return false;
+  for (unsigned j = 0; node->children && j < node->child_count; ++j) {
+    if (!AllGrammarSymbols(node->children[j])) return false;
+  }
+  return true;
+}
+
+int RoundTrip(FILE* in, const std::string& source, int limit, bool adjacency,
+              bool grammar_names = false) {
   std::vector<MarkovOptions> option_sets = {MarkovOptions{}, kEveryName};
   if (adjacency) option_sets.push_back(kAdjacency);
   CfgTree holder;
@@ -161,10 +183,12 @@ int RoundTrip(FILE* in, const std::string& source, int limit, bool adjacency) {
   testing::internal::CaptureStderr();
   for (read_ptb(in, &holder); holder.root && trees < limit; read_ptb(in, &holder)) {
     ++trees;
+    if (grammar_names) ToGrammarNames(holder.root);
     const std::string original = Penn(holder.root);
     for (const MarkovOptions& options : option_sets) {
       CfgNode* binary = HeadMarkovBinarize(holder.root, options, trees);
       EXPECT_LE(MaxChildCount(binary), 2) << "tree " << trees << ": " << Penn(binary);
+      if (grammar_names) EXPECT_TRUE(AllGrammarSymbols(binary)) << Penn(binary);
       UndoHeadMarkov(binary, options);
       EXPECT_EQ(Penn(binary), original) << "tree " << trees;
     }
@@ -174,10 +198,10 @@ int RoundTrip(FILE* in, const std::string& source, int limit, bool adjacency) {
   return trees;
 }
 
-void RoundTripFile(const std::string& path, int limit) {
+void RoundTripFile(const std::string& path, int limit, bool grammar_names = false) {
   FILE* in = std::fopen(path.c_str(), "r");
   if (!in) GTEST_SKIP() << path << " is not on this machine";
-  EXPECT_EQ(RoundTrip(in, path, limit, true), limit);
+  EXPECT_EQ(RoundTrip(in, path, limit, true, grammar_names), limit);
   std::fclose(in);
 }
 
@@ -195,6 +219,12 @@ TEST_F(HeadMarkovTest, RoundTripOfOddTrees) {
 
 TEST_F(HeadMarkovTest, RoundTripOfTheExampleTreebank) {
   RoundTripFile(VARTOK_SOURCE_DIR "/examples/penn-sample.mrg", 300);
+}
+
+// Trees whose labels are grammar names (as the extraction prepares them) give names that
+// gramcomp reads as symbols, the chain names included.
+TEST_F(HeadMarkovTest, RoundTripOfGrammarNamedTrees) {
+  RoundTripFile(VARTOK_SOURCE_DIR "/../shared/data/wsj-sample/train.mrg", 200, true);
 }
 
 TEST_F(HeadMarkovTest, RoundTripOfTheWsjSample) {

@@ -73,8 +73,14 @@ int SearchHead(RPtr node, const NT_HEAD& entry, Order order) {
 
 std::string HeadTableName(std::string_view label) {
   std::string name = ExtractBaseName(label);
-  if (name == "$") return "ZDOL";
-  if (name.size() > 1 && name.back() == '$') name.back() = 'S';
+  // The dollar sign as Penn writes it and as grammar names write it.
+  for (std::string_view dollar : {std::string_view("$"), std::string_view("ZDL")}) {
+    if (name == dollar) return "ZDOL";
+    if (name.size() > dollar.size() && name.ends_with(dollar)) {
+      name.replace(name.size() - dollar.size(), dollar.size(), "S");
+      return name;
+    }
+  }
   return name;
 }
 

@@ -10,10 +10,10 @@
 //   flag 0 from the last to the first (Search_Head_Of_Right).  For each candidate in
 //   turn, the first child met in that scan whose category is the candidate is the head;
 //   when no candidate is found, the first child met is.  A child's category is its label
-//   up to the first "-" (ExtractBaseName), with the Penn names of the table's
-//   abbreviations read as the table writes them: "$" as "ZDOL", a final "$" as "S"
-//   ("WP$" is "WPS", "PRP$" is "PRPS"); "," and ":" already come as "ZCM" and "ZCL" from
-//   the tree readers.
+//   up to the first "-" (ExtractBaseName), with the dollar sign read as the table writes
+//   it: "$" (Penn) or "ZDL" (grammar names, GrammarNames.h) as "ZDOL", and at the end of a
+//   longer label as "S" ("WP$" and "WPZDL" are "WPS", "PRP$" is "PRPS"); "," and ":"
+//   already come as "ZCM" and "ZCL" from the tree readers.
 //
 // A category that is neither NP nor in the table keeps its heads, with the warning
 // "Warning: no head procedure found for non-terminal %s\n" on standard error.

@@ -1,7 +1,8 @@
 // The pop-up menus of a tree window: "Semantic Tag" and "Subtrees" on nodes,
 // "Preferences" on the empty canvas. The entries hand the node the menu was
-// opened on to the core (core/menucall.h), which decides; the "Subtrees"
-// commands come with the expansion, the syntax editor and the LaTeX export.
+// opened on to the core (core/menucall.h), which decides. Of the "Subtrees"
+// commands, "edit syntax" and "Export to LaTeX" are here (qt/syntax_editor.cpp,
+// qt/latex.cpp); the expansion entries come with the Prolog link.
 #include "core/menucall.h"
 
 #include <QAction>
@@ -52,9 +53,13 @@ void TreeFrame::tag_menu_build() {
 
 void TreeFrame::subtree_menu_build() {
   subtree_menu = titled_menu("Subtrees", this);
-  for (const char* entry : {"edit syntax", "Evaluate subtree", "Show expanded annotation",
-                            "Expand annotations", "Evaluation predicate", "Export to LaTeX"})
+  connect(subtree_menu->addAction("edit syntax"), &QAction::triggered, this,
+          &TreeFrame::edit_syntax);
+  for (const char* entry : {"Evaluate subtree", "Show expanded annotation", "Expand annotations",
+                            "Evaluation predicate"})
     later(subtree_menu->addAction(entry), entry);
+  connect(subtree_menu->addAction("Export to LaTeX"), &QAction::triggered, this,
+          &TreeFrame::show_latex_requestor);
 }
 
 void TreeFrame::preferences_build() {

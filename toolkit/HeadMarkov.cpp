@@ -75,10 +75,6 @@ void CollectChildren(const CfgNode* node, const char* owner, std::vector<CfgNode
   }
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 void Undo(CfgNode* node, const char* parent_label, const MarkovOptions& options) {
   if (node->kind == 2) return;  // a word
   const bool inner = node->children && node->child_count > 0;
@@ -87,7 +83,7 @@ void Undo(CfgNode* node, const char* parent_label, const MarkovOptions& options)
   std::string label = node->label;
   if (options.vertical >= 2 && parent_label && inner && !ispostag(node)) {
     const std::string suffix = CondNameOf(ImageNontOf(parent_label));
-    if (EndsWith(label, suffix)) label.resize(label.size() - suffix.size());
+    if (label.ends_with(suffix)) label.resize(label.size() - suffix.size());
   }
   if (options.head_path > 0 && !ispostag(node)) {
     std::size_t path = label.find("--%");

@@ -33,6 +33,9 @@ struct Notice {
   std::optional<Point> at;
   // Characters that, typed in the notice, choose a button: (character, index).
   std::vector<std::pair<char, int>> keys;
+  // A notice of the main frame placed 10 pixels right of and below the query
+  // field (the Prolog link's notices).
+  bool at_query_field = false;
 };
 
 // The pop-up menus of a tree window.
@@ -46,7 +49,8 @@ enum class FrameKind {
   CATEGORY_SELECTOR,
   LEXICAL_SELECTOR,
   SIZE_CONTROLLER,
-  SEARCH_BOX
+  SEARCH_BOX,
+  PRED_REQUESTOR
 };
 
 // Where a frame opens: where the window's last menu was opened, or at a
@@ -101,6 +105,18 @@ class Screen {
   // Scrolls so that the drawing point is in view (the middle of the view
   // when it was outside), then repaints.
   virtual void make_visible(TreeWindow* window, int /*x*/, int /*y*/) { repaint(window); }
+
+  // Marks the main frame and every frame it owns busy (or not busy).
+  virtual void frames_busy(TreeWindow* /*window*/, bool /*busy*/) {}
+
+  // The Prolog link (pipe.h): shows the query field with its label, active or
+  // not, and empties its value when asked.
+  virtual void show_query(const std::string& /*label*/, bool /*active*/, bool /*clear_value*/) {}
+  // Calls link_input(fd) (pipe.h) whenever the descriptor is readable, from
+  // the event loop, until unwatched. Watching a descriptor twice is watching
+  // it once.
+  virtual void watch_input(int /*fd*/) {}
+  virtual void unwatch_input(int /*fd*/) {}
 };
 
 // Without a window: notices are written to standard error and answered with

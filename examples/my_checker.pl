@@ -13,7 +13,7 @@
 %
 % The formulas of the domain:
 %   and(F1, ..., Fn)            n >= 2 formulas
-%   wants(F), correction(F), denial(F)
+%   wants(F), correction(F), denial(F), correction(Place)
 %   ask(departure, F), ask(exists, F)
 %   origin(Place), destination(Place), arrival(Time)
 %   a time: time(Clock), about(Clock), before(Clock)
@@ -32,7 +32,7 @@ formula(F) :-
     Args = [_, _|_], !,
     forall(member(A, Args), formula(A)).
 formula(wants(F)) :- !, formula(F).
-formula(correction(F)) :- !, formula(F).
+formula(correction(F)) :- !, ( place(F) -> true ; formula(F) ).
 formula(denial(F)) :- !, formula(F).
 formula(ask(Q, F)) :- !, atom(Q), memberchk(Q, [departure, exists]), formula(F).
 formula(origin(P)) :- !, place(P).

@@ -9,14 +9,19 @@
 //                           graphs and label types of each kind, one
 //                           "name: number" line each
 //   export FORMAT OUTPUT    writes the corpus to OUTPUT ("-" for standard
-//                           output) in VERU-format, DOP-format or DOP-format2,
-//                           as "Save as" does: a name ending in ".aug" adds the
-//                           root "sss" to every term, and the term formats write
-//                           ".encoding" (and "underlying_CFG" for DOP-format2)
-//                           in the current directory. OUTPUT is replaced only
-//                           when completely written. Prints the footer text.
+//                           output) in VERU-format, DOP-format, DOP-format2 or
+//                           Info-format, as "Save as" does: a name ending in
+//                           ".aug" adds the root "sss" to every term, the term
+//                           formats write ".encoding" (and "underlying_CFG" for
+//                           DOP-format2) in the current directory, and
+//                           Info-format runs the checker (ARBORA_CHECKER in
+//                           ARBORA_CHECKER_DIR, settings.h) on every tree's
+//                           formula. OUTPUT is replaced only when completely
+//                           written. Prints the footer text.
 //
 // Exit status 0 on success, 1 on any error (message on standard error).
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +33,7 @@
 #include "core/misc.h"
 #include "core/readtrees.h"
 #include "core/readwg.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "core/writetrees.h"
@@ -48,15 +54,25 @@ void help(const char* program) {
       "  stats                 print the numbers of trees, checked trees, nodes, word\n"
       "                        graphs and label types of each kind (\"name: number\")\n"
       "  export FORMAT OUTPUT  write the corpus to OUTPUT (\"-\": standard output) in\n"
-      "                        FORMAT, one of VERU-format, DOP-format, DOP-format2\n"
-      "                        (docs/dop-format.md). A name ending in \".aug\" gives\n"
-      "                        every term the root \"sss\". The term formats also write\n"
-      "                        .encoding, and DOP-format2 underlying_CFG, in the current\n"
-      "                        directory. OUTPUT is replaced only once completely\n"
-      "                        written; on failure the old file stays as it was.\n"
+      "                        FORMAT, one of VERU-format, DOP-format, DOP-format2,\n"
+      "                        Info-format (docs/dop-format.md, docs/info-format.md).\n"
+      "                        A name ending in \".aug\" gives every term the root\n"
+      "                        \"sss\". The term formats also write .encoding, and\n"
+      "                        DOP-format2 underlying_CFG, in the current directory.\n"
+      "                        Info-format runs the checker program on every tree's\n"
+      "                        formula (see below). OUTPUT is replaced only once\n"
+      "                        completely written; on failure the old file stays as\n"
+      "                        it was.\n"
+      "\n"
+      "Settings (environment variables):\n"
+      "  ARBORA_CHECKER        the checker program of Info-format, found on the search\n"
+      "                        path unless it holds a \"/\" (default: update_check)\n"
+      "  ARBORA_CHECKER_DIR    the folder it runs in (default: /src/corpora/towns;\n"
+      "                        empty: the current directory)\n"
       "\n"
       "Errors in the input end the program with a message naming the line; every\n"
-      "error gives exit status 1.\n");
+      "error gives exit status 1. Info-format shows its progress on standard error\n"
+      "when that is a terminal.\n");
 }
 
 int count_nodes(Node* root) {
@@ -115,6 +131,7 @@ void export_corpus(WriteFormat kind, const std::string& output) {
   } else {
     r = write_corpus_file(output, kind);
   }
+  if (!r.ok && !r.problem.empty()) error(r.problem);
   if (!r.ok && r.file == ".encoding") encoding_failed(r.error);
   if (!r.ok) error(format("cannot write to: %s: %s", output.c_str(), std::strerror(r.error)));
   if (output != "-") std::printf("%s\n", r.footer.c_str());
@@ -141,10 +158,14 @@ int main(int argc, char** argv) {
     if (command.size() != 3)
       error("export takes a format and an output file: export FORMAT OUTPUT");
     auto chosen = write_format(command[1]);
-    if (!chosen || *chosen == WriteFormat::INFO)
-      error(format("Unknown export format \"%s\": use VERU-format, DOP-format or DOP-format2",
+    if (!chosen)
+      error(format("Unknown export format \"%s\": use VERU-format, DOP-format, DOP-format2 "
+                   "or Info-format",
                    command[1].c_str()));
     kind = *chosen;
+    read_settings(program_dir(argv[0]));
+    if (kind == WriteFormat::INFO)
+      if (std::optional<std::string> problem = checker_problem()) error(*problem);
   } else {
     error(format("Unknown command \"%s\": use stats or export (see --help)", command[0].c_str()));
   }

@@ -108,6 +108,8 @@ class Screen {
 
   // Marks the main frame and every frame it owns busy (or not busy).
   virtual void frames_busy(TreeWindow* /*window*/, bool /*busy*/) {}
+  // A long piece of work (`task`) has done `done` of `total` steps.
+  virtual void progress(const std::string& /*task*/, int /*done*/, int /*total*/) {}
 
   // The Prolog link (pipe.h): shows the query field with its label, active or
   // not, and empties its value when asked.
@@ -120,13 +122,15 @@ class Screen {
 };
 
 // Without a window: notices are written to standard error and answered with
-// their first button; output goes to standard output; repaints do nothing.
+// their first button; output goes to standard output; progress goes to
+// standard error when that is a terminal; repaints do nothing.
 class HeadlessScreen : public Screen {
  public:
   int ask(const Notice& notice) override;
   void repaint(TreeWindow*) override {}
   void show_foot(TreeWindow*, const std::string&) override {}
   void append_output(const std::string& text) override;
+  void progress(const std::string& task, int done, int total) override;
 };
 
 // The screen in use (the headless one until another is installed).

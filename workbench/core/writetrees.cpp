@@ -227,13 +227,12 @@ void write_documented_tree(Node* root, std::FILE* stream, int number) {
   put(")\n", stream);
 }
 
-void write_documented_corpus(std::FILE* stream, TreeWindow* window,
-                             const std::function<void(int, int)>& progress) {
+void write_documented_corpus(std::FILE* stream, TreeWindow* window) {
   screen().frames_busy(window, true);
   prolog.BATCH = 1;
   for (int i = 0; i < state.amount && prolog.BATCH; ++i) {
     write_documented_tree(state.forest[static_cast<std::size_t>(i)].root, stream, i + 1);
-    if (progress) progress(i + 1, state.amount);
+    screen().progress("Info-format: trees written", i + 1, state.amount);
   }
   prolog.BATCH = 0;
   screen().frames_busy(window, false);

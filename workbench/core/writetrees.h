@@ -63,7 +63,6 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,10 +116,8 @@ void write_the_words(const Node* node, std::FILE* stream, bool descend);
 void write_documented_tree(Node* root, std::FILE* stream, int number);
 
 // Writes every tree while BATCH stays set (it is set at the start and cleared
-// at the end), with the frames marked busy; `progress` hears of every tree
-// written (trees done, trees in all).
-void write_documented_corpus(std::FILE* stream, TreeWindow* window,
-                             const std::function<void(int, int)>& progress = {});
+// at the end), with the frames marked busy and the progress shown.
+void write_documented_corpus(std::FILE* stream, TreeWindow* window);
 
 // ---- Files --------------------------------------------------------------------
 

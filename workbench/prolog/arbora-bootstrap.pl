@@ -4,7 +4,7 @@
 %
 % arbora writes goals on the interpreter's standard input and reads its
 % standard output. The loop below reads one goal (a term ended by a full
-% stop), runs it once, prints its bindings ("X = 3"), "true." or "false.",
+% stop), runs it once, prints its bindings ("X = 3."), "true." or "false.",
 % and then the prompt "?- ", which tells the workbench that the answer is
 % complete. A syntax error or an exception is reported on standard output
 % with "ERROR: " before each line, and the loop goes on: bad input never ends
@@ -54,16 +54,24 @@ rethrow_or_report(Error) :-
     ;   report(Error)
     ).
 
-show_bindings([]) :- !,
-    write('true.'), nl.
+% Variables left unbound are not shown; in the values they show by name.
 show_bindings(Bindings) :-
-    show_binding_list(Bindings).
+    exclude(unbound, Bindings, Shown),
+    (   Shown == []
+    ->  write('true.'), nl
+    ;   show_binding_list(Shown, Bindings)
+    ).
 
-show_binding_list([Name=Value]) :- !,
-    format("~w = ~q.~n", [Name, Value]).
-show_binding_list([Name=Value|More]) :-
-    format("~w = ~q,~n", [Name, Value]),
-    show_binding_list(More).
+unbound(_=Value) :- var(Value).
+
+show_binding_list([Name=Value|More], Names) :-
+    format("~w = ", [Name]),
+    write_term(Value, [quoted(true), variable_names(Names)]),
+    (   More == []
+    ->  write('.'), nl
+    ;   write(','), nl,
+        show_binding_list(More, Names)
+    ).
 
 report(Error) :-
     (   catch('$messages':translate_message(Error, Lines, []), _, fail)

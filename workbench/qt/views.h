@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QSocketNotifier;
 class QSpinBox;
 class QVBoxLayout;
 
@@ -257,6 +259,10 @@ class TreeFrame : public QMainWindow {
   QLineEdit* tag_field = nullptr;
   QPushButton* tag_ok = nullptr;
 
+  // The predicate requestor's field and "Ok".
+  QLineEdit* pred_field = nullptr;
+  QPushButton* pred_ok = nullptr;
+
   // The two annotation selectors: lists, "Ok" and "Where?".
   QListWidget* category_list = nullptr;
   QListWidget* lexical_list = nullptr;
@@ -350,6 +356,7 @@ class TreeFrame : public QMainWindow {
 class QtScreen : public Screen {
  public:
   explicit QtScreen(MainFrame& main) : main_(main) {}
+  ~QtScreen() override;
   int ask(const Notice& notice) override;
   void repaint(TreeWindow* window) override;
   void show_foot(TreeWindow* window, const std::string& text) override;
@@ -363,9 +370,20 @@ class QtScreen : public Screen {
   View view(TreeWindow* window) override;
   void set_view(TreeWindow* window, int x, int y) override;
   void make_visible(TreeWindow* window, int x, int y) override;
+  void frames_busy(TreeWindow* window, bool busy) override;
+  // The Prolog link (qt/pipe.cpp).
+  void show_query(const std::string& label, bool active, bool clear_value) override;
+  void watch_input(int fd) override;
+  void unwatch_input(int fd) override;
 
  private:
+  // Hands a readable descriptor to the link. No other descriptor of the link
+  // is served meanwhile, also not from the event loop of a notice it shows.
+  void serve(int fd);
+
   MainFrame& main_;
+  std::map<int, QSocketNotifier*> notifiers_;
+  bool serving_ = false;
 };
 
 class MainFrame : public QMainWindow {
@@ -386,6 +404,7 @@ class MainFrame : public QMainWindow {
   void set_foot(const QString& text);
 
   QPushButton* quit_button = nullptr;
+  QLabel* query_label = nullptr;  // "query:  ?-", or "pending..." while a goal is answered
   QLineEdit* query_field = nullptr;
   QPushButton* edit_button = nullptr;
   QPlainTextEdit* output = nullptr;

@@ -159,9 +159,10 @@ int main(int argc, char** argv) {
       error("export takes a format and an output file: export FORMAT OUTPUT");
     auto chosen = write_format(command[1]);
     if (!chosen)
-      error(format("Unknown export format \"%s\": use VERU-format, DOP-format, DOP-format2 "
-                   "or Info-format",
-                   command[1].c_str()));
+      error(
+          format("Unknown export format \"%s\": use VERU-format, DOP-format, DOP-format2 "
+                 "or Info-format",
+                 command[1].c_str()));
     kind = *chosen;
     read_settings(program_dir(argv[0]));
     if (kind == WriteFormat::INFO)

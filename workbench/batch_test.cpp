@@ -197,8 +197,9 @@ TEST_F(BatchTest, InfoFormatRunsTheCheckerOfTheSettings) {
   std::string checker = file("check", "#!/bin/sh\nread f; echo \"($f)\"\n");
   fs::permissions(checker, fs::perms::owner_all);
   fs::create_directory(dir_ / "place");
-  Outcome r = run_in("export ARBORA_CHECKER=" + arbora_test::quoted(checker) + " ARBORA_CHECKER_DIR=place;",
-                     kBatch, {corpus, "export", "Info-format", "out.info"});
+  Outcome r =
+      run_in("export ARBORA_CHECKER=" + arbora_test::quoted(checker) + " ARBORA_CHECKER_DIR=place;",
+             kBatch, {corpus, "export", "Info-format", "out.info"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "out.info written in INFO-format\n");
   EXPECT_EQ(slurp(dir_ / "out.info"),

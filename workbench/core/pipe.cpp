@@ -521,7 +521,8 @@ bool fork_n_wait(const std::string& input_text, std::string& output,
     return false;
   }
   // A program that stops reading its input early must not end the workbench.
-  struct sigaction ignore {}, previous{};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &previous);

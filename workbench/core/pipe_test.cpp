@@ -48,8 +48,13 @@ TEST_F(PipeTest, TheDialogueOnScriptedChunks) {
        {"one two three"},
        "np",
        true},
-      {"markers cut by the chunks", false, {"a begin me", "ssageHI end mes", "sage b?- "},
-       "a  b", {"HI "}, "np", true},
+      {"markers cut by the chunks",
+       false,
+       {"a begin me", "ssageHI end mes", "sage b?- "},
+       "a  b",
+       {"HI "},
+       "np",
+       true},
       {"begin without end", true, {"x" + begin + "lost?- "}, "x", {NO_END_MESSAGE}, "np", true},
       {"a message without recipient",
        false,
@@ -66,10 +71,20 @@ TEST_F(PipeTest, TheDialogueOnScriptedChunks) {
        "np",
        false},
       {"a prompt that is not at the end", false, {"a?- z"}, "a?- z", {}, "np", false},
-      {"the start of a marker waits for the rest", false, {"see the beg", "inning?- "},
-       "see the beginning", {}, "np", true},
-      {"a filter whose goal gave no message", true, {"false.\n?- ", begin + "late" + end},
-       "false.\n", {"late"}, "np", true},
+      {"the start of a marker waits for the rest",
+       false,
+       {"see the beg", "inning?- "},
+       "see the beginning",
+       {},
+       "np",
+       true},
+      {"a filter whose goal gave no message",
+       true,
+       {"false.\n?- ", begin + "late" + end},
+       "false.\n",
+       {"late"},
+       "np",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,11 +255,9 @@ TEST(OutputCollectorTest, ChunksThatWouldPassTheLimitAreDropped) {
   // Chunks are 8191 bytes of the output: the first of an output of 8191 or
   // more is always too large; a later, shorter one fits again.
   const Case cases[] = {
-      {{8190}, 8190},
-      {{4000, 4190}, 8190},
-      {{8191}, 0},
-      {{8191, 100}, 100},
-      {{5000, 5000}, 1809},  // the chunk of 8191 is dropped, the 1809 after it kept
+      {{8190}, 8190},      {{4000, 4190}, 8190}, {{8191}, 0},
+      {{8191, 100}, 100},  {{5000, 5000}, 1809},  // the chunk of 8191 is dropped, the 1809 after it
+                                                  // kept
       {{3 * 8191 + 5}, 5},
   };
   for (const Case& c : cases) {
@@ -284,8 +297,7 @@ TEST(ForkNWaitTest, FailuresOfTheProgram) {
   EXPECT_FALSE(fork_n_wait("", out, {"sh", "-c", "echo partial; kill -9 $$"}, ""));
   EXPECT_EQ(out, "");
   EXPECT_TRUE(fork_n_wait("", out, {"arbora-no-such-checker"}, ""));
-  EXPECT_EQ(out,
-            "arbora-no-such-checker:file not found.\nexecvp: No such file or directory\n");
+  EXPECT_EQ(out, "arbora-no-such-checker:file not found.\nexecvp: No such file or directory\n");
   EXPECT_TRUE(fork_n_wait("", out, {"pwd"}, "/arbora/no/such/folder"));
   EXPECT_EQ(out.substr(0, 40), "/arbora/no/such/folder: No such file or ");
 }

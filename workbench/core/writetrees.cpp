@@ -496,7 +496,7 @@ SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
   WriteResult r = write_corpus_file(name, *chosen, window);
   if (!r.ok) {
     std::string why = std::strerror(r.error);
-    std::string text = !r.problem.empty()       ? r.problem
+    std::string text = !r.problem.empty()      ? r.problem
                        : r.file == ".encoding" ? ".encoding: " + why
                                                : "cannot write to:\n" + name + "\n" + why;
     ask_in(window, text);

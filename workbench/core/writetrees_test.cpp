@@ -499,13 +499,14 @@ class InfoFormatTest : public WriterTest {
     // A checker that accepts every formula without "bad", shows its input and
     // its folder, and writes a second line that the export leaves out.
     fs::create_directory("checks");
-    std::string checker = dir_.file("checker",
-                                    "#!/bin/sh\n"
-                                    "read formula\n"
-                                    "case \"$formula\" in\n"
-                                    "  *bad*) echo \"rejected: $formula\" ;;\n"
-                                    "  *) echo \"($formula in $(basename \"$PWD\"))\"; echo more ;;\n"
-                                    "esac\n");
+    std::string checker =
+        dir_.file("checker",
+                  "#!/bin/sh\n"
+                  "read formula\n"
+                  "case \"$formula\" in\n"
+                  "  *bad*) echo \"rejected: $formula\" ;;\n"
+                  "  *) echo \"($formula in $(basename \"$PWD\"))\"; echo more ;;\n"
+                  "esac\n");
     ::chmod(checker.c_str(), 0755);
     settings.checker = checker;
     settings.checker_dir = dir_.at("checks");
@@ -610,8 +611,7 @@ TEST_F(InfoFormatTest, TheExampleCorpusWithTheExampleChecker) {
                           "(and(origin(breda),destination(amersfoort),time(past(2,30)),today))",
                           "Could not create formula",  // the root has no tag
                           "(wants(and(destination(haarlem),next(monday))))",
-                          "(about(clock(10,30)))",
-                          "(correction(haarlem))",
+                          "(about(clock(10,30)))", "(correction(haarlem))",
                           "Formula rejected",  // destination(to): "to" is no station
                       }));
 }

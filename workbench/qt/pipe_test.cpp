@@ -2,6 +2,8 @@
 // dialogue found beside the programs), in the windows (offscreen): goals from
 // the query field, a filter, an evaluation, bad input, "halt." and the
 // restart, long output while the event loop goes on, and "Quit".
+#include "core/pipe.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -20,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/pipe.h"
 #include "core/readtrees.h"
 #include "core/settings.h"
 #include "core/showtrees.h"
@@ -91,7 +92,8 @@ class LinkTest : public QObject {
     QVERIFY2(settings.prolog.size() > 1 && settings.prolog[0] == "swipl",
              "the tests need swipl and arbora-bootstrap.pl beside them (scripts/setup)");
     cwd_ = QDir::currentPath();
-    fs::copy_file(ARBORA_EXAMPLES_DIR "/my_checker.pl", dir_.filePath("my_checker.pl").toStdString());
+    fs::copy_file(ARBORA_EXAMPLES_DIR "/my_checker.pl",
+                  dir_.filePath("my_checker.pl").toStdString());
     QDir::setCurrent(dir_.path());
   }
 
@@ -202,8 +204,9 @@ class LinkTest : public QObject {
     QVERIFY(idle());
     type_goal("halt.");
     QVERIFY(QTest::qWaitFor([&] { return notices_.shown.size() == 2; }, kPatience));
-    QCOMPARE(notices_.shown[0].text,
-             std::string("\nProlog terminated with status 0\n\nI just wish you wouldn't do that..."));
+    QCOMPARE(
+        notices_.shown[0].text,
+        std::string("\nProlog terminated with status 0\n\nI just wish you wouldn't do that..."));
     QVERIFY(notices_.shown[0].at_point);
     QCOMPARE(notices_.shown[1].text, std::string(RESTART_NOTICE));
     QVERIFY(notices_.shown[1].beep);

@@ -172,7 +172,7 @@ class ScriptedInterpreter {
   void end_output();
 
  private:
-  int goal_read_ = -1;    // the interpreter's standard input
+  int goal_read_ = -1;     // the interpreter's standard input
   int output_write_ = -1;  // its standard output
 };
 

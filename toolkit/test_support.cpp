@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "BigramProduction.h"
 #include "ExtraTrans.h"
 #include "GramWriter.h"
 #include "NT_Sets.h"
+#include "PrintingUnary.h"
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
 #include "SymbolHTables.h"
+#include "Update.h"
 #include "cfgtree.h"
 #include "language_specific.h"
 #include "tnew.h"
@@ -40,15 +43,41 @@ void ResetToolkitState() {
   tfree();
   treenumber = 1;
   gramwriter::ResetGramWriter();
+  ResetUpdate();
+  ResetPrintingUnary();
+  ResetBigramProduction();
 }
 
 namespace {
+
+SubtreeNode* ParseSubtree(const char*& at) {
+  std::string label;
+  while (*at && *at != '(' && *at != ')' && *at != ' ') label += *at++;
+  SubtreeNode* node = NewSubtreeNode(label.c_str(), label.find('_') == std::string::npos ? 1 : 0);
+  if (*at == '(') {
+    ++at;
+    while (*at && *at != ')') {
+      if (*at == ' ') {
+        ++at;
+        continue;
+      }
+      AddSubtreeChild(node, ParseSubtree(at));
+    }
+    if (*at == ')') ++at;
+  }
+  return node;
+}
+
 void ToDevNull(int fd) {
   int null = open("/dev/null", O_WRONLY);
   dup2(null, fd);
   close(null);
 }
 }  // namespace
+
+SubtreeNode* Subtree(const char* text) {
+  return ParseSubtree(text);
+}
 
 void OnlyStdoutVisible() {
   std::fflush(stdout);

@@ -6,10 +6,21 @@
 #include <cstdio>
 #include <string>
 
+namespace vartok {
+struct SubtreeNode;
+}
+
 namespace vartok::test {
 
+// A subtree of numbering nodes from a compact text: a label, optionally followed by its
+// children in parentheses, separated by blanks: "S(NP VP(V(walks_) NP))".  A label with
+// "_" is a word (kind 0).  Release it with FreeRPtr.
+SubtreeNode* Subtree(const char* text);
+
 // Run settings, corpus tables, symbol tables, compiler state (with the grammar writer),
-// tree arena, tree reader state, subtree store and trace output back to their start values.
+// tree arena, tree reader state, subtree store and its settings, subtree numbering, rule
+// store, probability list, unary chains, n-gram tables and trace output back to their
+// start values.
 void ResetToolkitState();
 
 // Inside a death-test statement: only what is written on standard output (respectively

@@ -18,11 +18,17 @@
 //                           ARBORA_CHECKER_DIR, settings.h) on every tree's
 //                           formula. OUTPUT is replaced only when completely
 //                           written. Prints the footer text.
+//   latex FROM TO OUTPUT    writes trees FROM to TO (numbers from 1) as one
+//                           LaTeX document, each tree whole in a figure of its
+//                           own as "Export to LaTeX" draws it, punctuation
+//                           hidden; OUTPUT as for export. Prints "OUTPUT
+//                           created".
 //
 // Exit status 0 on success, 1 on any error (message on standard error).
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -30,6 +36,7 @@
 #include <vector>
 
 #include "core/codeer.h"
+#include "core/latex.h"
 #include "core/misc.h"
 #include "core/readtrees.h"
 #include "core/readwg.h"
@@ -63,6 +70,11 @@ void help(const char* program) {
       "                        formula (see below). OUTPUT is replaced only once\n"
       "                        completely written; on failure the old file stays as\n"
       "                        it was.\n"
+      "  latex FROM TO OUTPUT  write trees FROM to TO (numbers from 1, both included)\n"
+      "                        to OUTPUT as one LaTeX document: each tree whole, in\n"
+      "                        a figure of its own, as the tree window's \"Export to\n"
+      "                        LaTeX\" draws it (punctuation hidden). Compile it with\n"
+      "                        latex and dvipdfmx (packages epic, eepic, ecltree).\n"
       "\n"
       "Settings (environment variables):\n"
       "  ARBORA_CHECKER        the checker program of Info-format, found on the search\n"
@@ -117,6 +129,36 @@ void stats() {
     std::printf("%s: %d\n%s in checked trees: %d\n", k->name, k->types, k->name, k->checked_types);
 }
 
+// A tree number of the command line: a whole number from 1.
+int tree_number(const std::string& text) {
+  int n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+    error(format("Not a tree number: \"%s\" (trees are numbered from 1)", text.c_str()));
+  return n;
+}
+
+void latex_trees(int from, int to, const std::string& output) {
+  if (to < from) error(format("latex: no trees from %d to %d (FROM comes after TO)", from, to));
+  if (to > state.amount)
+    error(format("latex: the corpus has %d tree%s, not %d", state.amount,
+                 state.amount == 1 ? "" : "s", to));
+  if (output == "-") {
+    write_latex_trees(stdout, from - 1, to - 1, false);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      error(format("cannot write to: standard output: %s", std::strerror(errno)));
+    return;
+  }
+  SafeFile out(output);
+  bool ok = out.open();
+  if (ok) {
+    write_latex_trees(out.stream(), from - 1, to - 1, false);
+    ok = out.commit();
+  }
+  if (!ok) error(format("cannot write to: %s: %s", output.c_str(), std::strerror(errno)));
+  std::printf("%s created\n", output.c_str());
+}
+
 [[noreturn]] void encoding_failed(int e) {
   std::fprintf(stderr, ".encoding: %s\n", std::strerror(e));
   fatal_exit(format(".encoding: %s", std::strerror(e)));
@@ -152,6 +194,7 @@ int main(int argc, char** argv) {
 
   // The command is checked before the corpus is read, so a mistake costs nothing.
   WriteFormat kind = WriteFormat::VERU;
+  int from = 0, to = 0;  // latex
   if (command[0] == "stats") {
     if (command.size() != 1) error("stats takes no arguments");
   } else if (command[0] == "export") {
@@ -167,8 +210,14 @@ int main(int argc, char** argv) {
     read_settings(program_dir(argv[0]));
     if (kind == WriteFormat::INFO)
       if (std::optional<std::string> problem = checker_problem()) error(*problem);
+  } else if (command[0] == "latex") {
+    if (command.size() != 4)
+      error("latex takes two tree numbers and an output file: latex FROM TO OUTPUT");
+    from = tree_number(command[1]);
+    to = tree_number(command[2]);
   } else {
-    error(format("Unknown command \"%s\": use stats or export (see --help)", command[0].c_str()));
+    error(format("Unknown command \"%s\": use stats, export or latex (see --help)",
+                 command[0].c_str()));
   }
 
   try {
@@ -177,6 +226,8 @@ int main(int argc, char** argv) {
     state.CORPUS = corpus;
     if (command[0] == "stats")
       stats();
+    else if (command[0] == "latex")
+      latex_trees(from, to, command[3]);
     else
       export_corpus(kind, command[2]);
   } catch (const std::bad_alloc&) {

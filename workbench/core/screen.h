@@ -21,6 +21,23 @@ struct Point {
   int y = 0;
 };
 
+// The command frames of a tree window that the core opens. What they show
+// comes from the window's record (views.h): the tag editor's text and title,
+// a selector's title and rows, the search keys, the tree sizes, the syntax
+// editor's text, the syntactic tag editor's text and title, the predicate
+// requestor's predicate. The LaTeX requestor keeps the file name typed last.
+enum class FrameKind {
+  TAG_EDITOR,
+  CATEGORY_SELECTOR,
+  LEXICAL_SELECTOR,
+  SIZE_CONTROLLER,
+  SEARCH_BOX,
+  SYNTAX_EDITOR,
+  SYN_TAG_EDITOR,
+  LATEX_REQUESTOR,
+  PRED_REQUESTOR
+};
+
 // A notice: a short message with buttons, shown in a tree window (or in the
 // main frame when `window` is null), pointing at `node` when one is given, or
 // else at the drawing point `at` (where the pointer was).
@@ -36,22 +53,13 @@ struct Notice {
   // A notice of the main frame placed 10 pixels right of and below the query
   // field (the Prolog link's notices).
   bool at_query_field = false;
+  // Shown over this command frame of the window (the syntax editor's own
+  // notice) instead of over the tree window.
+  std::optional<FrameKind> over;
 };
 
 // The pop-up menus of a tree window.
 enum class WindowMenu { SEMANTIC_TAG, SUBTREES, PREFERENCES };
-
-// The command frames of a tree window that the core opens. What they show
-// comes from the window's record (views.h): the tag editor's text and title,
-// a selector's title and rows, the search keys, the tree sizes.
-enum class FrameKind {
-  TAG_EDITOR,
-  CATEGORY_SELECTOR,
-  LEXICAL_SELECTOR,
-  SIZE_CONTROLLER,
-  SEARCH_BOX,
-  PRED_REQUESTOR
-};
 
 // Where a frame opens: where the window's last menu was opened, or at a
 // button (the panel's "Search", or "Where?" of one of the two selectors).
@@ -95,6 +103,10 @@ class Screen {
   // Fills a command frame from the window's record and shows it.
   virtual void show_frame(TreeWindow* /*window*/, FrameKind /*frame*/, FramePlace /*place*/) {}
   virtual void hide_frame(TreeWindow* /*window*/, FrameKind /*frame*/) {}
+  // Whether a command frame of the window is shown, and bringing it to the
+  // front as it is (its contents untouched).
+  virtual bool frame_shown(TreeWindow* /*window*/, FrameKind /*frame*/) { return false; }
+  virtual void raise_frame(TreeWindow* /*window*/, FrameKind /*frame*/) {}
   // Finds the font of the window's font name at its font scale and makes it
   // the window's font; a name that cannot be found prints "\nCannot use font:
   // %s!\n" on standard error and gives the frame's own font.

@@ -1,7 +1,8 @@
 // The pop-up menus of a tree window: "Semantic Tag" and "Subtrees" on nodes,
 // "Preferences" on the empty canvas. The entries hand the node the menu was
 // opened on to the core (core/menucall.h, core/subtrees.h), which decides;
-// the syntax editor and the LaTeX export of "Subtrees" come later.
+// "edit syntax" and "Export to LaTeX" of "Subtrees" are in qt/syntax_editor.cpp
+// and qt/latex.cpp.
 #include "core/menucall.h"
 
 #include <QAction>
@@ -59,13 +60,15 @@ void TreeFrame::subtree_menu_build() {
       if (Node* node = window_.subtree_menu_node) command(&window_, node);
     });
   };
-  later(subtree_menu->addAction("edit syntax"), "edit syntax");
+  connect(subtree_menu->addAction("edit syntax"), &QAction::triggered, this,
+          &TreeFrame::edit_syntax);
   on_node(subtree_menu->addAction("Evaluate subtree"), evaluate);
   on_node(subtree_menu->addAction("Show expanded annotation"), show_expansion);
   on_node(subtree_menu->addAction("Expand annotations"), make_expansions);
   connect(subtree_menu->addAction("Evaluation predicate"), &QAction::triggered, this,
           [this] { set_predicate(&window_); });
-  later(subtree_menu->addAction("Export to LaTeX"), "Export to LaTeX");
+  connect(subtree_menu->addAction("Export to LaTeX"), &QAction::triggered, this,
+          &TreeFrame::show_latex_requestor);
 }
 
 void TreeFrame::preferences_build() {

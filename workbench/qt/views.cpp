@@ -29,6 +29,7 @@
 #include "core/showtrees.h"
 #include "core/state.h"
 #include "core/subtrees.h"
+#include "core/syntax_editor.h"
 #include "core/writetrees.h"
 
 namespace arbora {
@@ -377,6 +378,7 @@ void TreeCanvas::paintEvent(QPaintEvent* event) {
 TreeFrame::TreeFrame(MainFrame& main, NoticeRunner& notices)
     : QMainWindow(&main, Qt::Window), main_(main), notices_(notices), font_(QFont()) {
   window_.frame = this;
+  add_tree_window(&window_);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(qs(state.CORPUS));
   resize(525, 500);
@@ -401,6 +403,8 @@ TreeFrame::~TreeFrame() {
   forget_layout_owner(&window_);
   cancel_copy_to(&window_);
   forget_link_window(&window_);
+  release_editor(&window_);
+  remove_tree_window(&window_);
 }
 
 QPushButton* TreeFrame::cancel_button(CommandFrame* frame, QHBoxLayout* row) {
@@ -532,27 +536,6 @@ void TreeFrame::create_tag_editor() {
   connect(tag_field, &QLineEdit::returnPressed, tag_ok, &QPushButton::click);
 }
 
-void TreeFrame::create_syntax_editors() {
-  syntax_editor = new CommandFrame("Syntax Editor", this);
-  auto* text = new QPlainTextEdit(syntax_editor);
-  text->setFixedSize(460, 330);
-  syntax_editor->row()->addWidget(text);
-  QHBoxLayout* r = syntax_editor->row();
-  later(syntax_editor->button("Ok", r), "edit syntax");
-  later(syntax_editor->button("Help", r), "Help");
-  cancel_button(syntax_editor, r);
-  r->addStretch(1);
-
-  syn_tag_editor = new CommandFrame("", this);
-  QLineEdit* field = syn_tag_editor->text_field("Syntactic tag:", 36, 1024);
-  r = syn_tag_editor->row();
-  QPushButton* ok = syn_tag_editor->button("Ok", r);
-  cancel_button(syn_tag_editor, r);
-  r->addStretch(1);
-  later(ok, "edit syntax");
-  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
-}
-
 void TreeFrame::create_file_requestor() {
   file_requestor = new CommandFrame("", this);
   file_name = file_requestor->text_field("File name:", 30, 160);
@@ -594,18 +577,6 @@ void TreeFrame::create_pred_requestor() {
   connect(pred_ok, &QPushButton::clicked, this,
           [this] { set_pred(&window_, pred_field->text().toStdString()); });
   connect(pred_field, &QLineEdit::returnPressed, pred_ok, &QPushButton::click);
-}
-
-void TreeFrame::create_latexfile_requestor() {
-  latex_requestor = new CommandFrame("Tree to LaTeX", this);
-  latex_requestor->message("Give filename for LaTeX representation of selected tree");
-  QLineEdit* field = latex_requestor->text_field("    File:", 30, 1024);
-  QHBoxLayout* r = latex_requestor->row();
-  QPushButton* ok = latex_requestor->button("Ok", r);
-  cancel_button(latex_requestor, r);
-  r->addStretch(1);
-  later(ok, "Export to LaTeX");
-  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
 }
 
 void TreeFrame::create_tag_selector(bool lexical) {
@@ -898,6 +869,12 @@ QWidget* TreeFrame::command_frame(FrameKind kind) {
       return size_controller;
     case FrameKind::SEARCH_BOX:
       return search_box;
+    case FrameKind::SYNTAX_EDITOR:
+      return syntax_editor;
+    case FrameKind::SYN_TAG_EDITOR:
+      return syn_tag_editor;
+    case FrameKind::LATEX_REQUESTOR:
+      return latex_requestor;
     case FrameKind::PRED_REQUESTOR:
       return pred_requestor;
   }
@@ -937,6 +914,19 @@ void TreeFrame::show_frame(FrameKind kind, FramePlace place) {
       search_syntactic->setText(qs(window_.search.syntactic));
       search_lexical->setText(qs(window_.search.lexical));
       search_semantic->setText(qs(window_.search.semantic));
+      break;
+    case FrameKind::SYNTAX_EDITOR:
+      syntax_text->setFont(font_.font());
+      syntax_text->setPlainText(qs(window_.syntax_editor.text));
+      syntax_text->setFocus();
+      break;
+    case FrameKind::SYN_TAG_EDITOR:
+      syn_tag_editor->setWindowTitle(qs(window_.syn_tag_editor.title));
+      syn_tag_field->setText(qs(window_.syn_tag_editor.text));
+      syn_tag_field->setFocus();
+      break;
+    case FrameKind::LATEX_REQUESTOR:
+      latex_field->setFocus();
       break;
     case FrameKind::PRED_REQUESTOR:
       pred_field->setText(qs(window_.predicate.value_or("")));
@@ -985,6 +975,7 @@ int QtScreen::ask(const Notice& notice) {
     return main_.notices().run(&main_, notice, &at);
   }
   if (!frame) return main_.notices().run(&main_, notice, nullptr);
+  if (notice.over) return main_.notices().run(frame->command_frame(*notice.over), notice, nullptr);
   if (notice.node) {
     int y = get_node_y(notice.node, notice.window);
     frame->make_visible(notice.node->x, y);
@@ -1013,6 +1004,18 @@ void QtScreen::show_frame(TreeWindow* window, FrameKind frame, FramePlace place)
 
 void QtScreen::hide_frame(TreeWindow* window, FrameKind frame) {
   if (window && window->frame) cancel(window->frame->command_frame(frame));
+}
+
+bool QtScreen::frame_shown(TreeWindow* window, FrameKind frame) {
+  return window && window->frame && window->frame->command_frame(frame)->isVisible();
+}
+
+void QtScreen::raise_frame(TreeWindow* window, FrameKind frame) {
+  if (!window || !window->frame) return;
+  QWidget* f = window->frame->command_frame(frame);
+  f->show();
+  f->raise();
+  f->activateWindow();
 }
 
 void QtScreen::use_font(TreeWindow* window) {

@@ -259,6 +259,17 @@ class TreeFrame : public QMainWindow {
   QLineEdit* tag_field = nullptr;
   QPushButton* tag_ok = nullptr;
 
+  // The syntax editor's text and buttons, the syntactic tag editor's field
+  // and "Ok", the LaTeX requestor's field and "Ok".
+  QPlainTextEdit* syntax_text = nullptr;
+  QPushButton* syntax_ok = nullptr;
+  QPushButton* syntax_help = nullptr;
+  QPushButton* syntax_cancel = nullptr;
+  QLineEdit* syn_tag_field = nullptr;
+  QPushButton* syn_tag_ok = nullptr;
+  QLineEdit* latex_field = nullptr;
+  QPushButton* latex_ok = nullptr;
+
   // The predicate requestor's field and "Ok".
   QLineEdit* pred_field = nullptr;
   QPushButton* pred_ok = nullptr;
@@ -315,6 +326,17 @@ class TreeFrame : public QMainWindow {
   void show_punc(bool show);
   // The tag editor's "Ok" and Return.
   void set_tag();
+  // "edit syntax" and "Export to LaTeX" of the "Subtrees" menu.
+  void edit_syntax();
+  void show_latex_requestor();
+  // The syntax editor's "Ok", "Help" and "Cancel" (also its window closing),
+  // the syntactic tag editor's "Ok" and Return, the LaTeX requestor's "Ok"
+  // and Return.
+  void read_editor();
+  void edit_help();
+  void cancel_editor();
+  void syn_tag();
+  void make_latexfile();
 
  private:
   void create_tree_panel();
@@ -366,6 +388,8 @@ class QtScreen : public Screen {
   void open_menu(TreeWindow* window, WindowMenu menu) override;
   void show_frame(TreeWindow* window, FrameKind frame, FramePlace place) override;
   void hide_frame(TreeWindow* window, FrameKind frame) override;
+  bool frame_shown(TreeWindow* window, FrameKind frame) override;
+  void raise_frame(TreeWindow* window, FrameKind frame) override;
   void use_font(TreeWindow* window) override;
   View view(TreeWindow* window) override;
   void set_view(TreeWindow* window, int x, int y) override;

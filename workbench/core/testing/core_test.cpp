@@ -98,6 +98,12 @@ std::string ScriptedInterpreter::goals() {
   return text;
 }
 
+bool ScriptedScreen::frame_shown(TreeWindow* window, FrameKind frame) {
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if (it->window == window && it->frame == frame) return it->shown;
+  return false;
+}
+
 std::vector<std::string> ScriptedScreen::texts() const {
   std::vector<std::string> t;
   for (const Shown& s : notices) t.push_back(s.notice.text);
@@ -191,13 +197,18 @@ namespace arbora {
 
 TreeWindowTest::TreeWindowTest() {
   window_.font = &font_;
+  add_tree_window(&window_);
   COPY_TO.reset();
   reset_prolog_link();
 }
 
 TreeWindowTest::~TreeWindowTest() {
   forget_layout_owner(&window_);
-  for (auto& w : others_) forget_layout_owner(w.get());
+  remove_tree_window(&window_);
+  for (auto& w : others_) {
+    forget_layout_owner(w.get());
+    remove_tree_window(w.get());
+  }
   COPY_TO.reset();
   reset_prolog_link();
 }
@@ -214,6 +225,7 @@ void TreeWindowTest::lay_out(TreeWindow* window) {
 TreeWindow* TreeWindowTest::another_window() {
   others_.push_back(std::make_unique<TreeWindow>());
   others_.back()->font = &font_;
+  add_tree_window(others_.back().get());
   return others_.back().get();
 }
 

@@ -50,6 +50,7 @@ class ScriptedScreen : public Screen {
     FramePlace place;  // for show_frame
   };
   std::vector<FrameCall> frames;
+  std::vector<std::pair<TreeWindow*, FrameKind>> raised;  // raise_frame calls
   std::vector<TreeWindow*> fonts;  // use_font calls
   View view_area;                  // what view() gives; set_view moves it
   std::vector<Point> made_visible;
@@ -77,6 +78,11 @@ class ScriptedScreen : public Screen {
   }
   void hide_frame(TreeWindow* window, FrameKind frame) override {
     frames.push_back({window, frame, false, FramePlace::AT_MENU});
+  }
+  // A frame is shown when the last show_frame or hide_frame call on it showed it.
+  bool frame_shown(TreeWindow* window, FrameKind frame) override;
+  void raise_frame(TreeWindow* window, FrameKind frame) override {
+    raised.emplace_back(window, frame);
   }
   void use_font(TreeWindow* window) override { fonts.push_back(window); }
   View view(TreeWindow*) override { return view_area; }
@@ -218,8 +224,9 @@ class FixedFont : public TreeFont {
 };
 
 // A tree window in the core alone: the fixed font, default sizes, no pending
-// copy and no Prolog link state. Every test ends with the statistics checked
-// against a full recount of the corpus.
+// copy and no Prolog link state. Its windows are open tree windows
+// (tree_windows()) while the test runs. Every test ends with the statistics
+// checked against a full recount of the corpus.
 class TreeWindowTest : public CoreTest {
  protected:
   TreeWindowTest();

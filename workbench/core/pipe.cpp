@@ -136,6 +136,57 @@ bool make_pipes(int (&ends)[4]) {
   return true;
 }
 
+// How a child is started: whether its standard error goes into the output
+// pipe too, the folder it runs in (none: the workbench's), and what it says,
+// on which descriptor, before it ends with `failure_status` when its program
+// cannot be run.
+struct ChildSpec {
+  bool error_to_output = false;
+  std::string dir;
+  std::string not_found;  // the message when the program is not found
+  int not_found_fd = 1;
+  int failure_status = 255;
+};
+
+// Makes the two pipes and forks a child that runs `argv` with the goal pipe
+// as its standard input and the output pipe as its standard output. Returns
+// its process id, the parent's ends in ends[1] (write) and ends[2] (read) and
+// the child's closed; -1 after "pipe" or "fork failed" and the system error
+// on standard error.
+pid_t spawn(const std::vector<std::string>& argv, const ChildSpec& spec, int (&ends)[4]) {
+  if (!make_pipes(ends)) {
+    std::fprintf(stderr, "pipe: %s\n", std::strerror(errno));
+    return -1;
+  }
+  ArgVector args(argv);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int e = errno;
+    for (int& fd : ends) close_fd(fd);
+    std::fprintf(stderr, "fork failed: %s\n", std::strerror(e));
+    return -1;
+  }
+  if (pid == 0) {
+    ::dup2(ends[0], 0);
+    ::dup2(ends[3], 1);
+    if (spec.error_to_output) ::dup2(ends[3], 2);
+    child_reset();
+    if (!spec.dir.empty() && ::chdir(spec.dir.c_str()) != 0)
+      child_report(2, spec.dir.c_str(), errno);
+    ::execvp(args.pointers[0], args.pointers.data());
+    const int e = errno;
+    if (e == ENOENT)
+      child_write(spec.not_found_fd, spec.not_found.c_str());
+    else
+      child_report(2, args.pointers[0], e);
+    child_report(2, "execvp", e);
+    ::_exit(spec.failure_status);
+  }
+  close_fd(ends[0]);
+  close_fd(ends[3]);
+  return pid;
+}
+
 // ---- The dialogue -------------------------------------------------------------
 
 // The length of the longest end of `text` that is the start (not the whole)
@@ -228,36 +279,11 @@ bool serving = false;  // link_input is running
 bool forkandpipe(const std::vector<std::string>& argv) {
   if (argv.empty()) error("pipe called with no argument");
   ensure_sigchld_pipe();
+  ChildSpec spec;
+  spec.not_found = argv[0] + ": command not found.\n";
   int ends[4];
-  if (!make_pipes(ends)) {
-    std::fprintf(stderr, "pipe: %s\n", std::strerror(errno));
-    return false;
-  }
-  ArgVector args(argv);
-  const std::string not_found = argv[0] + ": command not found.\n";
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    const int e = errno;
-    for (int& fd : ends) close_fd(fd);
-    std::fprintf(stderr, "fork failed: %s\n", std::strerror(e));
-    return false;
-  }
-  if (pid == 0) {
-    ::dup2(ends[0], 0);
-    ::dup2(ends[3], 1);
-    child_reset();
-    ::execvp(args.pointers[0], args.pointers.data());
-    const int e = errno;
-    if (e == ENOENT)
-      child_write(1, not_found.c_str());
-    else
-      child_report(2, args.pointers[0], e);
-    child_report(2, "execvp", e);
-    ::_exit(255);
-  }
-  ::close(ends[0]);
-  ::close(ends[3]);
-  prolog.prolog_io[0] = prolog.prolog_io[3] = -1;
+  const pid_t pid = spawn(argv, spec, ends);
+  if (pid < 0) return false;
   prolog.prolog_io[1] = ends[1];
   prolog.prolog_io[2] = ends[2];
   ::fcntl(ends[2], F_SETFL, ::fcntl(ends[2], F_GETFL) | O_NONBLOCK);
@@ -500,13 +526,16 @@ void OutputCollector::chunk_done() {
   chunk_.clear();
 }
 
-void read_output(OutputCollector& collector, int fd) {
+bool read_output(OutputCollector& collector, int fd) {
   char buffer[CHUNK];
   while (true) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    collector.add(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (n > 0)
+      collector.add(std::string_view(buffer, static_cast<std::size_t>(n)));
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+      return false;
+    else if (errno == EAGAIN)
+      return true;
   }
 }
 
@@ -515,11 +544,6 @@ bool fork_n_wait(const std::string& input_text, std::string& output,
   const std::string input = input_text;  // `output` may be the same string
   OutputCollector collector(output);
   if (argv.empty()) return false;
-  int ends[4];
-  if (!make_pipes(ends)) {
-    std::fprintf(stderr, "pipe: %s\n", std::strerror(errno));
-    return false;
-  }
   // A program that stops reading its input early must not end the workbench.
   struct sigaction ignore {
   }, previous{};
@@ -530,32 +554,15 @@ bool fork_n_wait(const std::string& input_text, std::string& output,
     struct sigaction& action;
     ~RestoreSigpipe() { ::sigaction(SIGPIPE, &action, nullptr); }
   } restore{previous};
-  ArgVector args(argv);
-  const std::string not_found = argv[0] + ":file not found.\n";
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    const int e = errno;
-    for (int& fd : ends) close_fd(fd);
-    std::fprintf(stderr, "fork failed: %s\n", std::strerror(e));
-    return false;
-  }
-  if (pid == 0) {
-    ::dup2(ends[0], 0);
-    ::dup2(ends[3], 1);
-    ::dup2(ends[3], 2);
-    child_reset();
-    if (!dir.empty() && ::chdir(dir.c_str()) != 0) child_report(2, dir.c_str(), errno);
-    ::execvp(args.pointers[0], args.pointers.data());
-    const int e = errno;
-    if (e == ENOENT)
-      child_write(2, not_found.c_str());
-    else
-      child_report(2, args.pointers[0], e);
-    child_report(2, "execvp", e);
-    ::_exit(1);
-  }
-  ::close(ends[0]);
-  ::close(ends[3]);
+  ChildSpec spec;
+  spec.error_to_output = true;
+  spec.dir = dir;
+  spec.not_found = argv[0] + ":file not found.\n";
+  spec.not_found_fd = 2;
+  spec.failure_status = 1;
+  int ends[4];
+  const pid_t pid = spawn(argv, spec, ends);
+  if (pid < 0) return false;
   int to_child = ends[1], from_child = ends[2];
   ::fcntl(to_child, F_SETFL, ::fcntl(to_child, F_GETFL) | O_NONBLOCK);
   ::fcntl(from_child, F_SETFL, ::fcntl(from_child, F_GETFL) | O_NONBLOCK);
@@ -573,14 +580,7 @@ bool fork_n_wait(const std::string& input_text, std::string& output,
       if (n > 0) unsent.remove_prefix(static_cast<std::size_t>(n));
       if ((n < 0 && errno != EAGAIN && errno != EINTR) || unsent.empty()) close_fd(to_child);
     }
-    if (fds[0].revents) {
-      char buffer[CHUNK];
-      ssize_t n = ::read(from_child, buffer, sizeof buffer);
-      if (n > 0)
-        collector.add(std::string_view(buffer, static_cast<std::size_t>(n)));
-      else if (n == 0 || (errno != EAGAIN && errno != EINTR))
-        close_fd(from_child);
-    }
+    if (fds[0].revents && !read_output(collector, from_child)) close_fd(from_child);
   }
   close_fd(to_child);
   close_fd(from_child);

@@ -227,8 +227,9 @@ class OutputCollector {
   std::string chunk_;
 };
 
-// Reads what is waiting on `fd` into the collector.
-void read_output(OutputCollector& collector, int fd);
+// Reads what is waiting on the non-blocking `fd` into the collector; false
+// at the end of the output.
+bool read_output(OutputCollector& collector, int fd);
 
 // ---- State ------------------------------------------------------------------
 

@@ -4,10 +4,12 @@
 #include "core/pipe.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/menucall.h"
+#include "core/settings.h"
 #include "core/testing/core_test.h"
 
 namespace arbora {
@@ -138,6 +140,29 @@ TEST_F(PipeTest, AnAnswerThatCannotBeATagIsRefused) {
   EXPECT_EQ(state.MODIFIED, 0);
 }
 
+// In a batch run the answer replaces the filtered tag without a repaint and
+// the run keeps its target; an evaluated node shows its answer at the node.
+TEST_F(PipeTest, TheRecipientsOfABatchRun) {
+  Node* np = nth(0, 1);
+  prolog.BATCH = 1;
+  prolog.BATCH_TREE_GUI = &window_;
+  prolog.FILTER_NODE = np;
+  state.TREE_CHECKED = false;  // the run sets it for each tree
+  interpreter_.say("begin messagenewend message");
+  EXPECT_STREQ(np->sem_tag, "new");
+  EXPECT_TRUE(screen_.repaints.empty());
+  EXPECT_EQ(prolog.FILTER_NODE, np);
+
+  prolog.FILTER_NODE = nullptr;
+  prolog.EVAL_NODE = np;
+  interpreter_.say("begin messageit holdsend message");
+  ASSERT_EQ(screen_.notices.size(), 1u);
+  EXPECT_EQ(screen_.notices[0].notice.text, "it holds");
+  EXPECT_EQ(screen_.notices[0].notice.node, np);
+  EXPECT_FALSE(screen_.notices[0].notice.beep);
+  EXPECT_STREQ(np->sem_tag, "new");
+}
+
 TEST_F(PipeTest, ATypedGoalIsSentAsItIs) {
   commando("X is 1 + 2");  // no full stop is added
   EXPECT_EQ(interpreter_.goals(), "X is 1 + 2\n");
@@ -245,6 +270,60 @@ TEST_F(RestartTest, AnEmptyArgumentVectorIsFatal) {
   EXPECT_EQ(fatal_message([] { forkandpipe({}); }), "pipe called with no argument");
 }
 
+// ---- Settings -------------------------------------------------------------------
+
+TEST(SettingsTest, FromTheEnvironment) {
+  struct Case {
+    const char* prolog;  // ARBORA_PROLOG, or null for unset
+    const char* checker;
+    const char* folder;
+    std::vector<std::string> argv;  // empty: the default
+    std::string expected_checker, expected_folder;
+  };
+  const Case cases[] = {
+      {"my-prolog  -x\tboot.pl ", "ck", "", {"my-prolog", "-x", "boot.pl"}, "ck", ""},
+      {"   ", nullptr, nullptr, {}, DEFAULT_CHECKER, DEFAULT_CHECKER_DIR},
+      {nullptr, "", "/tmp", {}, DEFAULT_CHECKER, "/tmp"},
+  };
+  ScratchDir dir;
+  dir.file(BOOTSTRAP_FILE, "main.\n");
+  const std::vector<std::string> fallback = find_program("swipl")
+                                                ? bootstrap_command(dir.at(BOOTSTRAP_FILE))
+                                                : std::vector<std::string>{"cat"};
+  auto set = [](const char* name, const char* value) {
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  };
+  for (const Case& c : cases) {
+    set("ARBORA_PROLOG", c.prolog);
+    set("ARBORA_CHECKER", c.checker);
+    set("ARBORA_CHECKER_DIR", c.folder);
+    read_settings(dir.path());
+    EXPECT_EQ(settings.prolog, c.argv.empty() ? fallback : c.argv);
+    EXPECT_EQ(settings.checker, c.expected_checker);
+    EXPECT_EQ(settings.checker_dir, c.expected_folder);
+  }
+  for (const char* name : {"ARBORA_PROLOG", "ARBORA_CHECKER", "ARBORA_CHECKER_DIR"})
+    ::unsetenv(name);
+  settings = Settings{};
+}
+
+TEST(SettingsTest, ProgramsAreFoundAsExecvpFindsThem) {
+  ScratchDir dir;
+  std::string tool = dir.file("tool", "#!/bin/sh\n");
+  std::string plain = dir.file("plain", "not executable\n");
+  ::chmod(tool.c_str(), 0755);
+  EXPECT_EQ(find_program("sh").value_or("").substr(0, 1), "/");
+  EXPECT_EQ(find_program(tool), tool);
+  EXPECT_EQ(find_program("./tool", dir.path()), dir.path() + "/./tool");  // relative to the folder
+  EXPECT_FALSE(find_program(plain));
+  EXPECT_FALSE(find_program(dir.path()));  // a folder
+  EXPECT_FALSE(find_program("arbora-no-such-program"));
+  EXPECT_FALSE(find_program(""));
+}
+
 // ---- Auxiliary programs -----------------------------------------------------
 
 TEST(OutputCollectorTest, ChunksThatWouldPassTheLimitAreDropped) {
@@ -255,9 +334,12 @@ TEST(OutputCollectorTest, ChunksThatWouldPassTheLimitAreDropped) {
   // Chunks are 8191 bytes of the output: the first of an output of 8191 or
   // more is always too large; a later, shorter one fits again.
   const Case cases[] = {
-      {{8190}, 8190},      {{4000, 4190}, 8190}, {{8191}, 0},
-      {{8191, 100}, 100},  {{5000, 5000}, 1809},  // the chunk of 8191 is dropped, the 1809 after it
-                                                  // kept
+      {{8190}, 8190},
+      {{4000, 4190}, 8190},
+      {{8191}, 0},
+      {{8191, 100}, 100},
+      {{5000, 5000}, 1809},  // the chunk of 8191 is dropped, the 1809 after it
+                             // kept
       {{3 * 8191 + 5}, 5},
   };
   for (const Case& c : cases) {

@@ -135,16 +135,19 @@ class ScreenshotTest : public QObject {
     QString shown;
     QImage shot;
     QRect box;
-    QTimer::singleShot(800, [&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* notice = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!notice) return;
+      if (!notice || !shown.isNull()) return;
       shown = notice->text();
+      if (QTest::qWaitForWindowExposed(notice)) QTest::qWait(300);  // drawn by the X server
       box = QRect(notice->mapToGlobal(QPoint(0, 0)), notice->size());
       shot = screenshot("expanded-annotation.png");
       notice->accept();
     });
+    poll.start(100);
     QObject guard;  // a notice that never came up fails instead of hanging
-    QTimer::singleShot(10000, &guard, [] {
+    QTimer::singleShot(20000, &guard, [] {
       if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
     for (QAction* a : frame->subtree_menu->actions())

@@ -249,9 +249,12 @@ void filter_answer(Node* node, const std::string& message, TreeWindow* window) {
   new_label(node, message.empty() ? nullptr : message.c_str(), window);
 }
 
-// The interpreter is gone: its output is no longer watched, the link's pipe
-// ends are closed and the query field is inactive.
+// The interpreter is gone: its output is no longer watched (what was held
+// back of it is shown), the link's pipe ends are closed and the query field
+// is inactive.
 void close_link() {
+  if (!prolog.READING_COMMAND) text_window_insert(prolog.held);
+  prolog.held.clear();
   if (prolog.prolog_io[2] >= 0) screen().unwatch_input(prolog.prolog_io[2]);
   close_fd(prolog.prolog_io[1]);
   close_fd(prolog.prolog_io[2]);

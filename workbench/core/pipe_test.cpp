@@ -204,7 +204,10 @@ TEST_F(PipeTest, ClosingAWindowCancelsItsRequests) {
 
 TEST_F(PipeTest, TheEndOfTheOutputStopsTheWatching) {
   screen_.watch_input(prolog.prolog_io[2]);
+  interpreter_.say("last words, begin");  // "begin" might have begun a marker
+  EXPECT_EQ(screen_.output, "last words, ");
   interpreter_.end_output();
+  EXPECT_EQ(screen_.output, "last words, begin");
   EXPECT_TRUE(screen_.watched.empty());
   EXPECT_FALSE(prolog_running());
   EXPECT_FALSE(screen_.query_active);

@@ -13,11 +13,6 @@
 
 namespace arbora {
 
-QtScreen::~QtScreen() {
-  // The notifiers are the main frame's children and go with it.
-  notifiers_.clear();
-}
-
 void QtScreen::show_query(const std::string& label, bool active, bool clear_value) {
   main_.query_label->setText(QString::fromStdString(label));
   main_.query_label->setEnabled(active);

@@ -378,7 +378,6 @@ class TreeFrame : public QMainWindow {
 class QtScreen : public Screen {
  public:
   explicit QtScreen(MainFrame& main) : main_(main) {}
-  ~QtScreen() override;
   int ask(const Notice& notice) override;
   void repaint(TreeWindow* window) override;
   void show_foot(TreeWindow* window, const std::string& text) override;
@@ -406,7 +405,7 @@ class QtScreen : public Screen {
   void serve(int fd);
 
   MainFrame& main_;
-  std::map<int, QSocketNotifier*> notifiers_;
+  std::map<int, QSocketNotifier*> notifiers_;  // children of the main frame
   bool serving_ = false;
 };
 

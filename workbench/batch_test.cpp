@@ -36,6 +36,7 @@ TEST_F(BatchTest, HelpAndWrongArguments) {
             0u)
       << r.out;
   EXPECT_NE(r.out.find("export FORMAT OUTPUT"), std::string::npos);
+  EXPECT_NE(r.out.find("ARBORA_CHECKER_DIR"), std::string::npos);
 
   std::string corpus = file("c", kSmall);
   const std::string usage =
@@ -272,6 +273,42 @@ TEST_F(BatchTest, AFailedExportLeavesThePreviousFile) {
   r = run(kBatch, {corpus, "export", "VERU-format", "no/such/folder/x"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "\nerror: cannot write to: no/such/folder/x: No such file or directory\n");
+}
+
+// Info-format with a checker of the settings: every tree is written, those
+// without a formula too; a checker that cannot run stops the export first.
+TEST_F(BatchTest, InfoFormatRunsTheCheckerOfTheSettings) {
+  std::string corpus = file("c.corpus", "((S A/x))\n*((S|f(d1) A|a/x))\n");
+  std::string checker = file("check", "#!/bin/sh\nread f; echo \"($f)\"\n");
+  fs::permissions(checker, fs::perms::owner_all);
+  fs::create_directory(dir_ / "place");
+  Outcome r =
+      run_in("export ARBORA_CHECKER=" + arbora_test::quoted(checker) + " ARBORA_CHECKER_DIR=place;",
+             kBatch, {corpus, "export", "Info-format", "out.info"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "out.info written in INFO-format\n");
+  EXPECT_EQ(slurp(dir_ / "out.info"),
+            "\n======-1-======\n\nx \n\nCould not create formula\n\n(\n (S A/x))\n"
+            "\n======-2-======\n\nx \n\n(f(a) --- [] ---)\n\n(\n (S|f(d1) A|a/x))\n");
+
+  struct Case {
+    std::string settings, message;
+  };
+  const Case cases[] = {
+      {"unset ARBORA_CHECKER; export ARBORA_CHECKER_DIR=place;",
+       "The checker program \"update_check\" was not found\n(setting ARBORA_CHECKER): "
+       "Info-format cannot check formulas."},
+      {"export ARBORA_CHECKER=" + arbora_test::quoted(checker) + " ARBORA_CHECKER_DIR=nowhere;",
+       "The checker's folder \"nowhere\" does not exist\n(setting ARBORA_CHECKER_DIR): "
+       "Info-format cannot check formulas."},
+  };
+  for (const Case& c : cases) {
+    r = run_in(c.settings, kBatch, {corpus, "export", "Info-format", "out.info"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nerror: " + c.message + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_NE(slurp(dir_ / "out.info").find("(f(a) --- [] ---)"), std::string::npos);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "core/pipe.h"
 #include "core/showtrees.h"
 #include "core/state.h"
+#include "core/subtrees.h"
 #include "core/syntax_editor.h"
 #include "core/writetrees.h"
 
@@ -566,15 +567,16 @@ void TreeFrame::create_results_requestor() {
 void TreeFrame::create_pred_requestor() {
   pred_requestor = new CommandFrame("Evaluation predicate", this);
   pred_requestor->message("Set predicate for this window");
-  QLineEdit* field = pred_requestor->text_field("       Predicate:", 12, 1024);
+  pred_field = pred_requestor->text_field("       Predicate:", 12, 1024);
   pred_requestor->message("Note: Just give the name,do not");
   pred_requestor->message("indicate arity or supply arguments");
   QHBoxLayout* r = pred_requestor->row();
-  QPushButton* ok = pred_requestor->button("Ok", r);
+  pred_ok = pred_requestor->button("Ok", r);
   cancel_button(pred_requestor, r);
   r->addStretch(1);
-  later(ok, "Evaluation predicate");
-  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+  connect(pred_ok, &QPushButton::clicked, this,
+          [this] { set_pred(&window_, pred_field->text().toStdString()); });
+  connect(pred_field, &QLineEdit::returnPressed, pred_ok, &QPushButton::click);
 }
 
 void TreeFrame::create_tag_selector(bool lexical) {
@@ -873,6 +875,8 @@ QWidget* TreeFrame::command_frame(FrameKind kind) {
       return syn_tag_editor;
     case FrameKind::LATEX_REQUESTOR:
       return latex_requestor;
+    case FrameKind::PRED_REQUESTOR:
+      return pred_requestor;
   }
   return nullptr;
 }
@@ -924,6 +928,10 @@ void TreeFrame::show_frame(FrameKind kind, FramePlace place) {
     case FrameKind::LATEX_REQUESTOR:
       latex_field->setFocus();
       break;
+    case FrameKind::PRED_REQUESTOR:
+      pred_field->setText(qs(window_.predicate.value_or("")));
+      pred_field->setFocus();
+      break;
   }
   QWidget* frame = command_frame(kind);
   switch (place) {
@@ -962,6 +970,10 @@ void TreeFrame::set_view(int x, int y) {
 
 int QtScreen::ask(const Notice& notice) {
   TreeFrame* frame = notice.window ? notice.window->frame : nullptr;
+  if (notice.at_query_field) {
+    QPoint at = main_.query_field->mapToGlobal(QPoint(10, 10));
+    return main_.notices().run(&main_, notice, &at);
+  }
   if (!frame) return main_.notices().run(&main_, notice, nullptr);
   if (notice.over) return main_.notices().run(frame->command_frame(*notice.over), notice, nullptr);
   if (notice.node) {
@@ -1022,6 +1034,10 @@ void QtScreen::make_visible(TreeWindow* window, int x, int y) {
   if (window && window->frame) window->frame->make_visible(x, y);
 }
 
+void QtScreen::frames_busy(TreeWindow* window, bool busy) {
+  all_frames_busy(window, busy);
+}
+
 void QtScreen::repaint(TreeWindow* window) {
   if (window && window->frame) window->frame->tree_GUI_repaint();
 }
@@ -1064,12 +1080,13 @@ MainFrame::MainFrame(NoticeRunner& notices)
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(6, 2, 6, 2);
   quit_button = new QPushButton("Quit", panel);
-  auto* query_label = new QLabel("query:  ?-", panel);
+  query_label = new QLabel(QUERY_LABEL, panel);
   query_label->setTextFormat(Qt::PlainText);
   query_field = new QLineEdit(panel);
   query_field->setFixedWidth(query_field->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 20 +
                              12);
-  // The query field is the Prolog link's; it stays inactive until the link runs.
+  // The query field is the Prolog link's; it stays inactive until the
+  // interpreter's first prompt.
   query_field->setEnabled(false);
   query_label->setEnabled(false);
   edit_button = new QPushButton(panel);
@@ -1093,11 +1110,15 @@ MainFrame::MainFrame(NoticeRunner& notices)
 
   connect(quit_button, &QPushButton::clicked, this, &MainFrame::qt);
   connect(edit_button, &QPushButton::clicked, this, &MainFrame::clone);
+  connect(query_field, &QLineEdit::returnPressed, this,
+          [this] { commando(query_field->text().toStdString()); });
 }
 
 MainFrame::~MainFrame() {
-  // The tree frames go first, while the screen is still this frame's.
+  // The tree frames go first, while the screen is still this frame's; so
+  // does the interpreter, which reads the end of its input.
   for (TreeFrame* frame : tree_frames()) delete frame;
+  stop_prolog();
   set_screen(previous_screen_);
 }
 

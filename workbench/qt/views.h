@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QSocketNotifier;
 class QSpinBox;
 class QVBoxLayout;
 
@@ -268,6 +270,10 @@ class TreeFrame : public QMainWindow {
   QLineEdit* latex_field = nullptr;
   QPushButton* latex_ok = nullptr;
 
+  // The predicate requestor's field and "Ok".
+  QLineEdit* pred_field = nullptr;
+  QPushButton* pred_ok = nullptr;
+
   // The two annotation selectors: lists, "Ok" and "Where?".
   QListWidget* category_list = nullptr;
   QListWidget* lexical_list = nullptr;
@@ -387,9 +393,20 @@ class QtScreen : public Screen {
   View view(TreeWindow* window) override;
   void set_view(TreeWindow* window, int x, int y) override;
   void make_visible(TreeWindow* window, int x, int y) override;
+  void frames_busy(TreeWindow* window, bool busy) override;
+  // The Prolog link (qt/pipe.cpp).
+  void show_query(const std::string& label, bool active, bool clear_value) override;
+  void watch_input(int fd) override;
+  void unwatch_input(int fd) override;
 
  private:
+  // Hands a readable descriptor to the link. No other descriptor of the link
+  // is served meanwhile, also not from the event loop of a notice it shows.
+  void serve(int fd);
+
   MainFrame& main_;
+  std::map<int, QSocketNotifier*> notifiers_;  // children of the main frame
+  bool serving_ = false;
 };
 
 class MainFrame : public QMainWindow {
@@ -410,6 +427,7 @@ class MainFrame : public QMainWindow {
   void set_foot(const QString& text);
 
   QPushButton* quit_button = nullptr;
+  QLabel* query_label = nullptr;  // "query:  ?-", or "pending..." while a goal is answered
   QLineEdit* query_field = nullptr;
   QPushButton* edit_button = nullptr;
   QPlainTextEdit* output = nullptr;

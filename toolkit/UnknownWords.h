@@ -122,7 +122,8 @@ void UpdateRepresArrayForSentence(std::string_view label, int n);
 int Lex_In_Sen(std::string_view label);
 int ArrayOfRepsCount();  // texts stored, "a0" included (0 before creation)
 
-// Settings, banned words and the sentence word array back to their start values.
+// Settings, banned words, the sentence word array and the terminal table of the
+// similar-word search back to their start values.
 void ResetUnknownWords();
 
 }  // namespace vartok

@@ -272,14 +272,15 @@ TEST_F(CfgtreeTest, StoredSymbolsFollowTheRunSettings) {
   EXPECT_EQ(Search_GSymTab("john_error@"), nullptr);
   EXPECT_DOUBLE_EQ(Search_GSymTab("sss@")->occurrences, 3.0);
 
-  // Only the root symbol: no subtree store, "sss" in the table.
+  // Only the root symbol: no root subtree in the store, "sss" in the table.
   init_sym_table(Ptr2GlobalSymTab());
   globals.ReadMode = 2;
   globals.RootSymbolOnly = 1;
   globals.ErrorTrigrams = 0;
+  Extraction().max_depth = 0;
   decode_cfg(Input("S(1:a_)\n"), &tree);
   EXPECT_NE(Search_GSymTab("sss"), nullptr);
-  EXPECT_TRUE(StoredSubtrees().empty());
+  EXPECT_EQ(NumOfStoredSubtrees(), 0u);
 }
 
 TEST_F(CfgtreeTest, SubtreeModeStoresTheArtificialSubtrees) {
@@ -287,6 +288,7 @@ TEST_F(CfgtreeTest, SubtreeModeStoresTheArtificialSubtrees) {
   globals.SkipRootAdditions = 0;
   globals.MultipleSens = 1;
   globals.ErrorTrigrams = 1;
+  Extraction().max_depth = 0;  // only the reader's own subtrees
   CfgTree tree;
   decode_cfg(Input("2 s(2:np(1:np_),vp(1:walks_))\n"), &tree);
   const double w = 2e-7 * 2 * 2;
@@ -303,15 +305,11 @@ TEST_F(CfgtreeTest, SubtreeModeStoresTheArtificialSubtrees) {
                {"(vperror@,[(vp,[])])", w},
                {"(sss,[(s,[])])", 2.0},
                {"(sss@,[(s,[]),(sss@,[])])", w}};
-  const auto& stored = StoredSubtrees();
-  ASSERT_EQ(stored.size(), std::size(wants));
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    EXPECT_EQ(stored[i].text, wants[i].text) << i;
-    EXPECT_DOUBLE_EQ(stored[i].weight, wants[i].weight) << i;
+  ASSERT_EQ(NumOfStoredSubtrees(), std::size(wants));
+  for (std::size_t i = 0; i < std::size(wants); ++i) {
+    EXPECT_EQ(StoredSubtreeText(i), wants[i].text) << i;
+    EXPECT_DOUBLE_EQ(StoredSubtreeWeight(i), wants[i].weight) << i;
   }
-  EXPECT_EQ(stored[0].root->depth, 1);
-  EXPECT_EQ(stored[0].root->frontier, 1);
-  EXPECT_EQ(stored[3].root->open_sites, 2);
   EXPECT_EQ(SubtreeNodesSeen(), 5);
   EXPECT_EQ(tree.root->children[0]->pos_eq_word, 1);  // np over np_
   EXPECT_EQ(tree.root->children[1]->pos_eq_word, 0);

@@ -3,15 +3,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "BigramProduction.h"
+#include "CorpusSpecific.h"
 #include "ExtraTrans.h"
 #include "FrequencyFilters.h"
 #include "GramWriter.h"
+#include "LexicalizeGen.h"
 #include "NT_Sets.h"
+#include "PrintingUnary.h"
+#include "RPtrTree.h"
 #include "OptimizeLexicals.h"
 #include "SetsHashed.h"
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
 #include "SymbolHTables.h"
+#include "UnknownWords.h"
+#include "Update.h"
 #include "cfgtree.h"
 #include "chart/ChartArena.h"
 #include "chart/GrammarBinding.h"
@@ -45,6 +52,13 @@ void ResetToolkitState() {
   tfree();
   treenumber = 1;
   gramwriter::ResetGramWriter();
+  ResetUpdate();
+  ResetPrintingUnary();
+  ResetBigramProduction();
+  heads::FreeRPtrs();
+  heads::ResetLexicalize();
+  heads::Which_Corpus = 0;
+  ResetUnknownWords();
   ResetCoreSettings();
   UnbindGrammars();
   SetExitHandler(nullptr);
@@ -56,13 +70,54 @@ void ResetToolkitState() {
   SubtreeArraySize = 0;
 }
 
+CfgNode* PennTree(const std::string& text) {
+  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  CfgTree holder;
+  read_ptb(in, &holder);
+  std::fclose(in);
+  return holder.root;
+}
+
+heads::RPtr PennRTree(const std::string& text) {
+  return heads::RTreeOfCfg(PennTree(text));
+}
+
+heads::RPtr FlatRTree(const std::string& parent, std::initializer_list<const char*> tags) {
+  std::string penn = "(" + parent;
+  for (const char* tag : tags) penn += std::string(" (") + tag + " w)";
+  return PennRTree(penn + ")");
+}
+
 namespace {
+
+SubtreeNode* ParseSubtree(const char*& at) {
+  std::string label;
+  while (*at && *at != '(' && *at != ')' && *at != ' ') label += *at++;
+  SubtreeNode* node = NewSubtreeNode(label.c_str(), label.find('_') == std::string::npos ? 1 : 0);
+  if (*at == '(') {
+    ++at;
+    while (*at && *at != ')') {
+      if (*at == ' ') {
+        ++at;
+        continue;
+      }
+      AddSubtreeChild(node, ParseSubtree(at));
+    }
+    if (*at == ')') ++at;
+  }
+  return node;
+}
+
 void ToDevNull(int fd) {
   int null = open("/dev/null", O_WRONLY);
   dup2(null, fd);
   close(null);
 }
 }  // namespace
+
+SubtreeNode* Subtree(const char* text) {
+  return ParseSubtree(text);
+}
 
 void OnlyStdoutVisible() {
   std::fflush(stdout);

@@ -9,15 +9,26 @@
 //                           graphs and label types of each kind, one
 //                           "name: number" line each
 //   export FORMAT OUTPUT    writes the corpus to OUTPUT ("-" for standard
-//                           output) in VERU-format, DOP-format or DOP-format2,
-//                           as "Save as" does: a name ending in ".aug" adds the
-//                           root "sss" to every term, and the term formats write
-//                           ".encoding" (and "underlying_CFG" for DOP-format2)
-//                           in the current directory. OUTPUT is replaced only
-//                           when completely written. Prints the footer text.
+//                           output) in VERU-format, DOP-format, DOP-format2 or
+//                           Info-format, as "Save as" does: a name ending in
+//                           ".aug" adds the root "sss" to every term, the term
+//                           formats write ".encoding" (and "underlying_CFG" for
+//                           DOP-format2) in the current directory, and
+//                           Info-format runs the checker (ARBORA_CHECKER in
+//                           ARBORA_CHECKER_DIR, settings.h) on every tree's
+//                           formula. OUTPUT is replaced only when completely
+//                           written. Prints the footer text.
+//   latex FROM TO OUTPUT    writes trees FROM to TO (numbers from 1) as one
+//                           LaTeX document, each tree whole in a figure of its
+//                           own as "Export to LaTeX" draws it, punctuation
+//                           hidden; OUTPUT as for export. Prints "OUTPUT
+//                           created".
 //
 // Exit status 0 on success, 1 on any error (message on standard error).
+#include <unistd.h>
+
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -25,9 +36,11 @@
 #include <vector>
 
 #include "core/codeer.h"
+#include "core/latex.h"
 #include "core/misc.h"
 #include "core/readtrees.h"
 #include "core/readwg.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
 #include "core/writetrees.h"
@@ -48,15 +61,30 @@ void help(const char* program) {
       "  stats                 print the numbers of trees, checked trees, nodes, word\n"
       "                        graphs and label types of each kind (\"name: number\")\n"
       "  export FORMAT OUTPUT  write the corpus to OUTPUT (\"-\": standard output) in\n"
-      "                        FORMAT, one of VERU-format, DOP-format, DOP-format2\n"
-      "                        (docs/dop-format.md). A name ending in \".aug\" gives\n"
-      "                        every term the root \"sss\". The term formats also write\n"
-      "                        .encoding, and DOP-format2 underlying_CFG, in the current\n"
-      "                        directory. OUTPUT is replaced only once completely\n"
-      "                        written; on failure the old file stays as it was.\n"
+      "                        FORMAT, one of VERU-format, DOP-format, DOP-format2,\n"
+      "                        Info-format (docs/dop-format.md, docs/info-format.md).\n"
+      "                        A name ending in \".aug\" gives every term the root\n"
+      "                        \"sss\". The term formats also write .encoding, and\n"
+      "                        DOP-format2 underlying_CFG, in the current directory.\n"
+      "                        Info-format runs the checker program on every tree's\n"
+      "                        formula (see below). OUTPUT is replaced only once\n"
+      "                        completely written; on failure the old file stays as\n"
+      "                        it was.\n"
+      "  latex FROM TO OUTPUT  write trees FROM to TO (numbers from 1, both included)\n"
+      "                        to OUTPUT as one LaTeX document: each tree whole, in\n"
+      "                        a figure of its own, as the tree window's \"Export to\n"
+      "                        LaTeX\" draws it (punctuation hidden). Compile it with\n"
+      "                        latex and dvipdfmx (packages epic, eepic, ecltree).\n"
+      "\n"
+      "Settings (environment variables):\n"
+      "  ARBORA_CHECKER        the checker program of Info-format, found on the search\n"
+      "                        path unless it holds a \"/\" (default: update_check)\n"
+      "  ARBORA_CHECKER_DIR    the folder it runs in (default: /src/corpora/towns;\n"
+      "                        empty: the current directory)\n"
       "\n"
       "Errors in the input end the program with a message naming the line; every\n"
-      "error gives exit status 1.\n");
+      "error gives exit status 1. Info-format shows its progress on standard error\n"
+      "when that is a terminal.\n");
 }
 
 int count_nodes(Node* root) {
@@ -101,6 +129,36 @@ void stats() {
     std::printf("%s: %d\n%s in checked trees: %d\n", k->name, k->types, k->name, k->checked_types);
 }
 
+// A tree number of the command line: a whole number from 1.
+int tree_number(const std::string& text) {
+  int n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+    error(format("Not a tree number: \"%s\" (trees are numbered from 1)", text.c_str()));
+  return n;
+}
+
+void latex_trees(int from, int to, const std::string& output) {
+  if (to < from) error(format("latex: no trees from %d to %d (FROM comes after TO)", from, to));
+  if (to > state.amount)
+    error(format("latex: the corpus has %d tree%s, not %d", state.amount,
+                 state.amount == 1 ? "" : "s", to));
+  if (output == "-") {
+    write_latex_trees(stdout, from - 1, to - 1, false);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      error(format("cannot write to: standard output: %s", std::strerror(errno)));
+    return;
+  }
+  SafeFile out(output);
+  bool ok = out.open();
+  if (ok) {
+    write_latex_trees(out.stream(), from - 1, to - 1, false);
+    ok = out.commit();
+  }
+  if (!ok) error(format("cannot write to: %s: %s", output.c_str(), std::strerror(errno)));
+  std::printf("%s created\n", output.c_str());
+}
+
 [[noreturn]] void encoding_failed(int e) {
   std::fprintf(stderr, ".encoding: %s\n", std::strerror(e));
   fatal_exit(format(".encoding: %s", std::strerror(e)));
@@ -115,6 +173,7 @@ void export_corpus(WriteFormat kind, const std::string& output) {
   } else {
     r = write_corpus_file(output, kind);
   }
+  if (!r.ok && !r.problem.empty()) error(r.problem);
   if (!r.ok && r.file == ".encoding") encoding_failed(r.error);
   if (!r.ok) error(format("cannot write to: %s: %s", output.c_str(), std::strerror(r.error)));
   if (output != "-") std::printf("%s\n", r.footer.c_str());
@@ -135,18 +194,30 @@ int main(int argc, char** argv) {
 
   // The command is checked before the corpus is read, so a mistake costs nothing.
   WriteFormat kind = WriteFormat::VERU;
+  int from = 0, to = 0;  // latex
   if (command[0] == "stats") {
     if (command.size() != 1) error("stats takes no arguments");
   } else if (command[0] == "export") {
     if (command.size() != 3)
       error("export takes a format and an output file: export FORMAT OUTPUT");
     auto chosen = write_format(command[1]);
-    if (!chosen || *chosen == WriteFormat::INFO)
-      error(format("Unknown export format \"%s\": use VERU-format, DOP-format or DOP-format2",
-                   command[1].c_str()));
+    if (!chosen)
+      error(
+          format("Unknown export format \"%s\": use VERU-format, DOP-format, DOP-format2 "
+                 "or Info-format",
+                 command[1].c_str()));
     kind = *chosen;
+    read_settings(program_dir(argv[0]));
+    if (kind == WriteFormat::INFO)
+      if (std::optional<std::string> problem = checker_problem()) error(*problem);
+  } else if (command[0] == "latex") {
+    if (command.size() != 4)
+      error("latex takes two tree numbers and an output file: latex FROM TO OUTPUT");
+    from = tree_number(command[1]);
+    to = tree_number(command[2]);
   } else {
-    error(format("Unknown command \"%s\": use stats or export (see --help)", command[0].c_str()));
+    error(format("Unknown command \"%s\": use stats, export or latex (see --help)",
+                 command[0].c_str()));
   }
 
   try {
@@ -155,6 +226,8 @@ int main(int argc, char** argv) {
     state.CORPUS = corpus;
     if (command[0] == "stats")
       stats();
+    else if (command[0] == "latex")
+      latex_trees(from, to, command[3]);
     else
       export_corpus(kind, command[2]);
   } catch (const std::bad_alloc&) {

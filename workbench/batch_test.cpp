@@ -1,5 +1,7 @@
 // Tests of arbora-batch as scripts run it: commands, output, messages, exit
 // status, and the files it writes.
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "program_test.h"
@@ -34,6 +36,7 @@ TEST_F(BatchTest, HelpAndWrongArguments) {
             0u)
       << r.out;
   EXPECT_NE(r.out.find("export FORMAT OUTPUT"), std::string::npos);
+  EXPECT_NE(r.out.find("ARBORA_CHECKER_DIR"), std::string::npos);
 
   std::string corpus = file("c", kSmall);
   const std::string usage =
@@ -43,10 +46,15 @@ TEST_F(BatchTest, HelpAndWrongArguments) {
     EXPECT_EQ(o.err, usage);
     EXPECT_EQ(o.out, "");
   }
-  for (Outcome o : {run(kBatch, {corpus, "count"}), run(kBatch, {corpus, "stats", "x"}),
-                    run(kBatch, {corpus, "export", "DOP-format"}),
-                    run(kBatch, {corpus, "export", "Info-format", "out"}),
-                    run(kBatch, {corpus, "export", "dop", "out"})}) {
+  for (Outcome o :
+       {run(kBatch, {corpus, "count"}), run(kBatch, {corpus, "stats", "x"}),
+        run(kBatch, {corpus, "export", "DOP-format"}),
+        run(kBatch, {corpus, "export", "Info-format", "out"}),
+        run(kBatch, {corpus, "export", "dop", "out"}), run(kBatch, {corpus, "latex", "1", "2"}),
+        run(kBatch, {corpus, "latex", "0", "1", "out"}),
+        run(kBatch, {corpus, "latex", "1x", "2", "out"}),
+        run(kBatch, {corpus, "latex", "2", "1", "out"}),
+        run(kBatch, {corpus, "latex", "1", "3", "out"})}) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err.rfind("\nerror: ", 0), 0u) << o.err;
     EXPECT_EQ(o.out, "");
@@ -79,6 +87,83 @@ TEST_F(BatchTest, BadInputGivesTheWorkbenchesMessages) {
     EXPECT_FALSE(b.err.empty());
     EXPECT_EQ(b.err, a.err);
   }
+}
+
+TEST_F(BatchTest, LatexWritesTheTreesOfARangeAsOneDocument) {
+  std::string corpus = file("small.corpus", kSmall);
+  Outcome r = run(kBatch, {corpus, "latex", "1", "2", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("\\documentclass{article}\n", 0), 0u) << r.out;
+  // Punctuation is hidden: the "." of tree 1 is left out.
+  EXPECT_EQ(r.out.find("\\synlabel{.}"), std::string::npos) << r.out;
+  for (const char* part :
+       {"\\begin{bundle}{\\synsemlabel{S}{s}}", "\\chunk{\\lexlabel{walks}}",
+        "tree nr: 1 in corpus", "\\begin{bundle}{\\synsemlabel{S}{t}}", "tree nr: 2 in corpus"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  EXPECT_EQ(r.out.substr(r.out.size() - 15), "\\end{document}\n");
+
+  r = run(kBatch, {corpus, "latex", "2", "2", "two.tex"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "two.tex created\n");
+  EXPECT_EQ(slurp(dir_ / "two.tex").find("tree nr: 1 "), std::string::npos);
+
+  r = run(kBatch, {corpus, "latex", "1", "3", "three.tex"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\nerror: latex: the corpus has 2 trees, not 3\n");
+  EXPECT_FALSE(fs::exists(dir_ / "three.tex"));
+}
+
+namespace {
+// A page rendered by pdftoppm -gray: width, height and grey levels.
+struct Page {
+  int width = 0, height = 0;
+  std::string grey;
+};
+Page read_pgm(const fs::path& path) {
+  std::istringstream in(slurp(path));
+  Page page;
+  std::string magic;
+  int maximum = 0;
+  in >> magic >> page.width >> page.height >> maximum;
+  in.get();
+  page.grey.assign(std::istreambuf_iterator<char>(in), {});
+  if (magic != "P5" || maximum != 255 ||
+      page.grey.size() != static_cast<std::size_t>(page.width) * page.height)
+    page = {};
+  return page;
+}
+}  // namespace
+
+// Three trees of the bundled example, exported without a window, compile with
+// latex and dvipdfmx; the first page shows the trees' words and lines.
+TEST_F(BatchTest, TheLatexOfThreeExampleTreesCompilesToPdf) {
+  if (run("sh", {"-c", "command -v latex"}).status != 0)
+    GTEST_SKIP() << "latex is not installed (scripts/setup installs texlive-latex-base, "
+                    "texlive-pictures and texlive-humanities)";
+  file("travel.corpus", slurp(kExamples + "/travel.corpus"));  // a short name for the captions
+  Outcome r = run(kBatch, {"travel.corpus", "latex", "1", "3", "trees.tex"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run("latex", {"-interaction=nonstopmode", "-halt-on-error", "trees.tex"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  r = run("dvipdfmx", {"-q", "trees.dvi"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run("pdftotext", {"trees.pdf", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* word :
+       {"FRAG", "and(d1,d2,d3,d4)", "Breda", "Amersfoort", "Schiphol", "evening", "Haarlem",
+        "wants(d2)", "Figure 3: (subtree of) tree nr: 3 in corpus travel.corpus"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word << " is not in the PDF:\n" << r.out;
+
+  r = run("pdftoppm", {"-r", "50", "-gray", "-f", "1", "-l", "1", "trees.pdf", "page"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Page page = read_pgm(dir_ / "page-1.pgm");
+  ASSERT_GT(page.width, 0) << "no page picture";
+  // Dark pixels: a blank page has none; the labels alone (as pdflatex, which
+  // leaves out eepic's lines, prints them) give about 1,000 at this size, the
+  // labels with the lines over 2,000.
+  long dark = 0;
+  for (char g : page.grey) dark += static_cast<unsigned char>(g) < 128;
+  EXPECT_GT(dark, 1500) << "the page is blank or the tree's lines are missing";
 }
 
 TEST_F(BatchTest, Stats) {
@@ -188,6 +273,42 @@ TEST_F(BatchTest, AFailedExportLeavesThePreviousFile) {
   r = run(kBatch, {corpus, "export", "VERU-format", "no/such/folder/x"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "\nerror: cannot write to: no/such/folder/x: No such file or directory\n");
+}
+
+// Info-format with a checker of the settings: every tree is written, those
+// without a formula too; a checker that cannot run stops the export first.
+TEST_F(BatchTest, InfoFormatRunsTheCheckerOfTheSettings) {
+  std::string corpus = file("c.corpus", "((S A/x))\n*((S|f(d1) A|a/x))\n");
+  std::string checker = file("check", "#!/bin/sh\nread f; echo \"($f)\"\n");
+  fs::permissions(checker, fs::perms::owner_all);
+  fs::create_directory(dir_ / "place");
+  Outcome r =
+      run_in("export ARBORA_CHECKER=" + arbora_test::quoted(checker) + " ARBORA_CHECKER_DIR=place;",
+             kBatch, {corpus, "export", "Info-format", "out.info"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "out.info written in INFO-format\n");
+  EXPECT_EQ(slurp(dir_ / "out.info"),
+            "\n======-1-======\n\nx \n\nCould not create formula\n\n(\n (S A/x))\n"
+            "\n======-2-======\n\nx \n\n(f(a) --- [] ---)\n\n(\n (S|f(d1) A|a/x))\n");
+
+  struct Case {
+    std::string settings, message;
+  };
+  const Case cases[] = {
+      {"unset ARBORA_CHECKER; export ARBORA_CHECKER_DIR=place;",
+       "The checker program \"update_check\" was not found\n(setting ARBORA_CHECKER): "
+       "Info-format cannot check formulas."},
+      {"export ARBORA_CHECKER=" + arbora_test::quoted(checker) + " ARBORA_CHECKER_DIR=nowhere;",
+       "The checker's folder \"nowhere\" does not exist\n(setting ARBORA_CHECKER_DIR): "
+       "Info-format cannot check formulas."},
+  };
+  for (const Case& c : cases) {
+    r = run_in(c.settings, kBatch, {corpus, "export", "Info-format", "out.info"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nerror: " + c.message + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_NE(slurp(dir_ / "out.info").find("(f(a) --- [] ---)"), std::string::npos);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // -platform, -geometry); the rest must be the corpus file, or "-w", a
 // word-graph file and the corpus file. The corpus is read (errors end the
 // program with the reader's message and status 1, before any window opens),
-// the main frame "ARBORA" opens, and the program runs until "Quit".
+// the main frame "ARBORA" opens, the Prolog interpreter starts beside it
+// (settings in core/settings.h), and the program runs until "Quit".
 // Without any display it says so and ends with status 1.
 #include <QApplication>
 #include <QPointer>
@@ -14,8 +15,10 @@
 #include <new>
 
 #include "core/misc.h"
+#include "core/pipe.h"
 #include "core/readtrees.h"
 #include "core/readwg.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "qt/views.h"
 
@@ -36,7 +39,23 @@ void help(const char* program) {
       "X-options are Qt's own options (-display NAME, -platform NAME, -geometry WxH+X+Y,\n"
       "...). The workbench needs a display: a desktop session (X11 or Wayland), or a\n"
       "virtual one (xvfb-run). Errors in the corpus end the program with a message\n"
-      "naming the line, status 1; so does starting without any display.\n");
+      "naming the line, status 1; so does starting without any display.\n"
+      "\n"
+      "A Prolog interpreter runs beside the workbench: goals typed in the query field\n"
+      "of the main window, filters of the \"Semantic Tag\" menu and evaluations of the\n"
+      "\"Subtrees\" menu go to it, and its answers appear in the output window. Its\n"
+      "start goals are interactive(no),system(my_checker), which loads my_checker.pl\n"
+      "from the working directory when there is one.\n"
+      "\n"
+      "Settings (environment variables):\n"
+      "  ARBORA_PROLOG       the interpreter's command, words separated by blanks (no\n"
+      "                      shell); default: swipl running %s (beside the program)\n"
+      "                      when swipl is installed, else cat\n"
+      "  ARBORA_CHECKER      the checker program of the Info-format export, found on the\n"
+      "                      search path unless it holds a \"/\" (default: update_check)\n"
+      "  ARBORA_CHECKER_DIR  the folder the checker runs in (default: /src/corpora/towns;\n"
+      "                      empty: the current directory)\n",
+      arbora::BOOTSTRAP_FILE);
 }
 
 bool has_value(const char* variable) {
@@ -82,11 +101,14 @@ int main(int argc, char** argv) {
     if (argc == 4) read_wordgraphs(argv[2]);
     state.CORPUS = corpus;
 
+    read_settings(program_dir(argv[0]));
     MessageBoxRunner notices;
     QPointer<MainFrame> main = new MainFrame(notices);
     QObject::connect(main, &MainFrame::workbench_ended, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     main->show();
+    prolog.child = settings.prolog;
+    forkandpipe(prolog.child);
     int status = app.exec();
     delete main.data();
     return status;

@@ -45,6 +45,8 @@ TEST_F(WindowProgramTest, HelpDescribesTheProgram) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Usage:\n\t" + kArbora + " [-w <wordgraphfile>]", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("needs a display"), std::string::npos) << r.out;
+  for (const char* setting : {"ARBORA_PROLOG", "ARBORA_CHECKER", "ARBORA_CHECKER_DIR"})
+    EXPECT_NE(r.out.find(setting), std::string::npos) << setting;
 }
 
 TEST_F(WindowProgramTest, BadInputEndsWithTheReadersMessage) {

@@ -5,6 +5,14 @@
 
 namespace arbora {
 
+void filter_all_nodes(Node*, TreeWindow* window) {
+  stop_batch(window);
+}
+
+void evaluate_all_nodes(Node*, TreeWindow* window) {
+  stop_batch(window);
+}
+
 void stop_batch(TreeWindow* window) {
   prolog.BATCH = 0;
   prolog.FILTER_NODE = nullptr;

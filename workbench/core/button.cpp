@@ -175,14 +175,14 @@ int ask_at(Node* node, TreeWindow* window, const char* text, std::vector<std::st
   return screen().ask(notice);
 }
 
+}  // namespace
+
 std::string reserved_in_syntactic_tag(char c, const char* name) {
   return format(
       "You cannot use '%c' in a syntactic tag; it is\n\x1b\n \t\t\t\tdefined as %s in "
       "conventions.h",
       c, name);
 }
-
-}  // namespace
 
 bool init_adresses(SearchKeys& keys, TreeWindow* window) {
   const SearchFields& f = window->search;

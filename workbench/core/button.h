@@ -103,6 +103,10 @@ bool init_adresses(SearchKeys& keys, TreeWindow* window);
 // kind chosen ("Replace ": 0 semantics, 1 syntax).
 bool cannot_replace(TreeWindow* window, const std::string& with, int kind);
 
+// The notice refusing a reserved character (START_SEM_TAG or START_LEX_TAG,
+// named `name`) in a syntactic tag.
+std::string reserved_in_syntactic_tag(char c, const char* name);
+
 // The three questions at a hit; each returns the index of the answer:
 // "Found": "Again", "Ok", "Go back"; "Replace?": "Yes", "No" (also typing n),
 // "Cancel"; "Search again?": "Yes", "No", "Go back".

@@ -19,12 +19,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-// Graphic characters end no label: the printable ASCII characters except the
-// blank, and every byte above 127 (parts of UTF-8 or Latin-1 letters).
-inline bool graphic(int c) {
-  return (c > ' ' && c < 127) || c >= 128;
-}
-
 inline bool white(int c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
@@ -35,19 +29,6 @@ int skip_blanks(CorpusInput& file) {
   while ((c = file.get()) != CorpusInput::END && !graphic(c))
     if (c == '\n') ++state.lines;
   return c;
-}
-
-// The longest label of each kind, and its name for the too-long message.
-int max_length(int kind) {
-  if (kind == START_SEM_TAG) return MAXSEM - 1;
-  if (kind == START_LEX_TAG) return MAXLEX - 1;
-  return MAXSYN - 1;
-}
-
-const char* kind_text(int kind) {
-  if (kind == START_SEM_TAG) return "Semantic tag";
-  if (kind == START_LEX_TAG) return "Lexical item";
-  return "Syntactic tag";
 }
 
 // Reads one node's label part and the character that follows it, its daughters
@@ -116,9 +97,13 @@ std::unique_ptr<CorpusInput> CorpusInput::open_file(const char* name) {
     errno = EISDIR;
     return nullptr;
   }
+  return from_descriptor(fd, name);
+}
+
+std::unique_ptr<CorpusInput> CorpusInput::from_descriptor(int fd, std::string name) {
   std::unique_ptr<CorpusInput> in(new CorpusInput);
   in->fd_ = fd;
-  in->name_ = name;
+  in->name_ = std::move(name);
   in->buffer_.resize(kBufferSize);
   return in;
 }
@@ -307,7 +292,7 @@ std::size_t readlabel(char* buffer, CorpusInput& file, int kind) {
   if (c == '(' && kind != START_SEM_TAG)
     error(format("Unexpected '%c' in line %d", '(', state.lines));
 
-  const std::size_t limit = static_cast<std::size_t>(max_length(kind));
+  const std::size_t limit = max_label_length(kind);
   std::size_t length = 0;
   int level = 0;
   for (;; c = file.get()) {
@@ -326,8 +311,8 @@ std::size_t readlabel(char* buffer, CorpusInput& file, int kind) {
       break;
     }
     if (length == limit)
-      error(
-          format("%s longer than %zu characters in line %d", kind_text(kind), limit, state.lines));
+      error(format("%s longer than %zu characters in line %d", label_kind_name(kind), limit,
+                   state.lines));
     buffer[length++] = static_cast<char>(c);
   }
   buffer[length] = '\0';
@@ -336,6 +321,18 @@ std::size_t readlabel(char* buffer, CorpusInput& file, int kind) {
   if (length == 0) no_label(kind);
   file.unget(c);
   return length;
+}
+
+std::size_t max_label_length(int kind) {
+  if (kind == START_SEM_TAG) return MAXSEM - 1;
+  if (kind == START_LEX_TAG) return MAXLEX - 1;
+  return MAXSYN - 1;
+}
+
+const char* label_kind_name(int kind) {
+  if (kind == START_SEM_TAG) return "Semantic tag";
+  if (kind == START_LEX_TAG) return "Lexical item";
+  return "Syntactic tag";
 }
 
 bool readable_label(std::string_view tag, int kind) {

@@ -42,6 +42,9 @@ class CorpusInput {
   // Opens a file for reading; null when it cannot be opened (errno is set).
   static std::unique_ptr<CorpusInput> open_file(const char* name);
   static std::unique_ptr<CorpusInput> from_text(std::string text);
+  // Reads an open file from where it stands; takes the descriptor over
+  // (closes it).
+  static std::unique_ptr<CorpusInput> from_descriptor(int fd, std::string name);
   ~CorpusInput();
   CorpusInput(const CorpusInput&) = delete;
   CorpusInput& operator=(const CorpusInput&) = delete;
@@ -106,6 +109,12 @@ class CorpusInput {
   std::vector<std::unique_ptr<Labels>> labels_;
 };
 
+// Graphic characters end no label: the printable ASCII characters except the
+// blank, and every byte above 127 (parts of UTF-8 or Latin-1 letters).
+inline bool graphic(int c) {
+  return (c > ' ' && c < 127) || c >= 128;
+}
+
 // Deepest nesting of nodes the reader accepts.
 inline constexpr int MAXDEPTH = 4000;
 
@@ -143,6 +152,11 @@ Node* sisters(Node* node, CorpusInput& file, bool& closed);
 // `kind` is START_SEM_TAG, START_LEX_TAG, or anything else for a syntactic tag.
 // Returns the label's length.
 std::size_t readlabel(char* buffer, CorpusInput& file, int kind);
+
+// The longest label of a kind (START_SEM_TAG, START_LEX_TAG, anything else
+// for a syntactic tag), and the kind's name for the too-long message.
+std::size_t max_label_length(int kind);
+const char* label_kind_name(int kind);
 
 // Raises the empty-label error of the label kind.
 [[noreturn]] void no_label(int kind);

@@ -1,5 +1,7 @@
 #include "core/screen.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace arbora {
@@ -16,6 +18,12 @@ int HeadlessScreen::ask(const Notice& notice) {
 
 void HeadlessScreen::append_output(const std::string& text) {
   std::fputs(text.c_str(), stdout);
+}
+
+void HeadlessScreen::progress(const std::string& task, int done, int total) {
+  if (!::isatty(2)) return;
+  std::fprintf(stderr, "\r%s: %d of %d", task.c_str(), done, total);
+  if (done == total) std::fputc('\n', stderr);
 }
 
 Screen& screen() {

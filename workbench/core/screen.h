@@ -21,6 +21,23 @@ struct Point {
   int y = 0;
 };
 
+// The command frames of a tree window that the core opens. What they show
+// comes from the window's record (views.h): the tag editor's text and title,
+// a selector's title and rows, the search keys, the tree sizes, the syntax
+// editor's text, the syntactic tag editor's text and title, the predicate
+// requestor's predicate. The LaTeX requestor keeps the file name typed last.
+enum class FrameKind {
+  TAG_EDITOR,
+  CATEGORY_SELECTOR,
+  LEXICAL_SELECTOR,
+  SIZE_CONTROLLER,
+  SEARCH_BOX,
+  SYNTAX_EDITOR,
+  SYN_TAG_EDITOR,
+  LATEX_REQUESTOR,
+  PRED_REQUESTOR
+};
+
 // A notice: a short message with buttons, shown in a tree window (or in the
 // main frame when `window` is null), pointing at `node` when one is given, or
 // else at the drawing point `at` (where the pointer was).
@@ -33,21 +50,16 @@ struct Notice {
   std::optional<Point> at;
   // Characters that, typed in the notice, choose a button: (character, index).
   std::vector<std::pair<char, int>> keys;
+  // A notice of the main frame placed 10 pixels right of and below the query
+  // field (the Prolog link's notices).
+  bool at_query_field = false;
+  // Shown over this command frame of the window (the syntax editor's own
+  // notice) instead of over the tree window.
+  std::optional<FrameKind> over;
 };
 
 // The pop-up menus of a tree window.
 enum class WindowMenu { SEMANTIC_TAG, SUBTREES, PREFERENCES };
-
-// The command frames of a tree window that the core opens. What they show
-// comes from the window's record (views.h): the tag editor's text and title,
-// a selector's title and rows, the search keys, the tree sizes.
-enum class FrameKind {
-  TAG_EDITOR,
-  CATEGORY_SELECTOR,
-  LEXICAL_SELECTOR,
-  SIZE_CONTROLLER,
-  SEARCH_BOX
-};
 
 // Where a frame opens: where the window's last menu was opened, or at a
 // button (the panel's "Search", or "Where?" of one of the two selectors).
@@ -91,6 +103,10 @@ class Screen {
   // Fills a command frame from the window's record and shows it.
   virtual void show_frame(TreeWindow* /*window*/, FrameKind /*frame*/, FramePlace /*place*/) {}
   virtual void hide_frame(TreeWindow* /*window*/, FrameKind /*frame*/) {}
+  // Whether a command frame of the window is shown, and bringing it to the
+  // front as it is (its contents untouched).
+  virtual bool frame_shown(TreeWindow* /*window*/, FrameKind /*frame*/) { return false; }
+  virtual void raise_frame(TreeWindow* /*window*/, FrameKind /*frame*/) {}
   // Finds the font of the window's font name at its font scale and makes it
   // the window's font; a name that cannot be found prints "\nCannot use font:
   // %s!\n" on standard error and gives the frame's own font.
@@ -101,16 +117,32 @@ class Screen {
   // Scrolls so that the drawing point is in view (the middle of the view
   // when it was outside), then repaints.
   virtual void make_visible(TreeWindow* window, int /*x*/, int /*y*/) { repaint(window); }
+
+  // Marks the main frame and every frame it owns busy (or not busy).
+  virtual void frames_busy(TreeWindow* /*window*/, bool /*busy*/) {}
+  // A long piece of work (`task`) has done `done` of `total` steps.
+  virtual void progress(const std::string& /*task*/, int /*done*/, int /*total*/) {}
+
+  // The Prolog link (pipe.h): shows the query field with its label, active or
+  // not, and empties its value when asked.
+  virtual void show_query(const std::string& /*label*/, bool /*active*/, bool /*clear_value*/) {}
+  // Calls link_input(fd) (pipe.h) whenever the descriptor is readable, from
+  // the event loop, until unwatched. Watching a descriptor twice is watching
+  // it once.
+  virtual void watch_input(int /*fd*/) {}
+  virtual void unwatch_input(int /*fd*/) {}
 };
 
 // Without a window: notices are written to standard error and answered with
-// their first button; output goes to standard output; repaints do nothing.
+// their first button; output goes to standard output; progress goes to
+// standard error when that is a terminal; repaints do nothing.
 class HeadlessScreen : public Screen {
  public:
   int ask(const Notice& notice) override;
   void repaint(TreeWindow*) override {}
   void show_foot(TreeWindow*, const std::string&) override {}
   void append_output(const std::string& text) override;
+  void progress(const std::string& task, int done, int total) override;
 };
 
 // The screen in use (the headless one until another is installed).

@@ -11,6 +11,24 @@ CorpusTree& current_tree(TreeWindow* window) {
   return state.forest[static_cast<std::size_t>(window->current)];
 }
 
+namespace {
+std::vector<TreeWindow*> open_windows;
+}  // namespace
+
+const std::vector<TreeWindow*>& tree_windows() {
+  return open_windows;
+}
+
+void add_tree_window(TreeWindow* window) {
+  if (std::find(open_windows.begin(), open_windows.end(), window) == open_windows.end())
+    open_windows.push_back(window);
+}
+
+void remove_tree_window(TreeWindow* window) {
+  open_windows.erase(std::remove(open_windows.begin(), open_windows.end(), window),
+                     open_windows.end());
+}
+
 void use_font_scale(TreeWindow* window, int scale) {
   scale = std::clamp(scale, 0, FONT_SCALES - 1);
   const SizeSet& set = window->sizes[static_cast<std::size_t>(scale)];

@@ -85,12 +85,21 @@ struct Selector {
   int remembered_key = 0;
 };
 
-// The tag editor: the node it edits and that node's tree, its title and the
-// text it starts with.
+// The tag editor (and the syntactic tag editor): the node it edits and that
+// node's tree, its title and the text it starts with.
 struct TagEditor {
   Node* node = nullptr;
   int tree = 0;
   std::string title;
+  std::string text;
+};
+
+// The syntax editor: the index of the tree whose subtree it holds (-1: none),
+// the top node of that subtree, and the text it was opened with (the window
+// layer hands the edited text to read_editor).
+struct SyntaxEditor {
+  int tree = -1;
+  Node* top = nullptr;
   std::string text;
 };
 
@@ -135,6 +144,8 @@ struct TreeWindow {
   Node* subtree_menu_node = nullptr;
 
   TagEditor tag_editor;
+  SyntaxEditor syntax_editor;
+  TagEditor syn_tag_editor;
   Selector category_selector;
   Selector lexical_selector;
   SearchFields search;
@@ -142,6 +153,13 @@ struct TreeWindow {
 
 // The tree a window shows.
 CorpusTree& current_tree(TreeWindow* window);
+
+// The open tree windows, oldest first. The window layer adds a window when it
+// opens and removes it when it closes; commands that must look at every
+// window (the syntax editor's precautions) walk this list.
+const std::vector<TreeWindow*>& tree_windows();
+void add_tree_window(TreeWindow* window);
+void remove_tree_window(TreeWindow* window);
 
 // Makes `scale` the window's font scale and its stored sizes the current ones.
 void use_font_scale(TreeWindow* window, int scale);

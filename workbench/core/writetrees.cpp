@@ -12,9 +12,12 @@
 
 #include "core/codeer.h"
 #include "core/misc.h"
+#include "core/pipe.h"
 #include "core/screen.h"
+#include "core/settings.h"
 #include "core/showtrees.h"
 #include "core/state.h"
+#include "core/subtrees.h"
 
 namespace arbora {
 
@@ -177,6 +180,64 @@ bool write_corpus_augmented_dop_style(std::FILE* stream, int mode, const char* r
   return write_terms(stream, mode, root_label);
 }
 
+// ---- Info format --------------------------------------------------------------
+
+void write_the_words(const Node* node, std::FILE* stream, bool descend) {
+  const Node* top = node;
+  for (const Node* n = node; n;) {
+    if (descend && n->first_dtr) {
+      n = n->first_dtr;
+      continue;
+    }
+    if (n->lex_item) {
+      put(n->lex_item, stream);
+      put(' ', stream);
+    }
+    if (n == top) break;
+    descend = n->next_sister != nullptr;
+    n = descend ? n->next_sister : n->parent;
+  }
+  put('\n', stream);
+}
+
+void write_documented_tree(Node* root, std::FILE* stream, int number) {
+  std::fprintf(stream, "\n%s-%d-%s\n\n", "======", number, "======");
+  if (root) write_the_words(root, stream, true);
+  std::string formula;
+  // Every daughter is expanded, and a tree without a formula ends nothing.
+  const int batch = prolog.BATCH;
+  prolog.BATCH = 1;
+  const bool made = root && expand_expr(formula, root, nullptr);
+  prolog.BATCH = batch;
+  if (!made) {
+    put("\nCould not create formula\n\n", stream);
+  } else {
+    formula += " --- [] ---\n";
+    std::string& output = formula;
+    if (fork_n_wait(formula, output, {settings.checker}, settings.checker_dir) &&
+        output.starts_with('(')) {
+      output.resize(std::min(output.size(), output.find('\n')));
+      std::fprintf(stream, "\n%s\n\n", output.c_str());
+    } else {
+      put("\nFormula rejected\n\n", stream);
+    }
+  }
+  put('(', stream);
+  if (root) write_tree(root, stream, 0);
+  put(")\n", stream);
+}
+
+void write_documented_corpus(std::FILE* stream, TreeWindow* window) {
+  screen().frames_busy(window, true);
+  prolog.BATCH = 1;
+  for (int i = 0; i < state.amount && prolog.BATCH; ++i) {
+    write_documented_tree(state.forest[static_cast<std::size_t>(i)].root, stream, i + 1);
+    screen().progress("Info-format: trees written", i + 1, state.amount);
+  }
+  prolog.BATCH = 0;
+  screen().frames_busy(window, false);
+}
+
 // ---- Files --------------------------------------------------------------------
 
 SafeFile::SafeFile(std::string name) : name_(std::move(name)) {}
@@ -334,10 +395,18 @@ bool augments(const std::string& name) {
   return name.size() > 3 && name.compare(name.size() - 4, 4, ".aug") == 0;
 }
 
-WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat kind) {
+WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat kind,
+                         TreeWindow* window) {
   WriteResult result;
   result.file = name;
-  if (kind == WriteFormat::VERU) {
+  if (kind == WriteFormat::INFO) {
+    if (std::optional<std::string> problem = checker_problem()) {
+      result.problem = *problem;
+      return result;
+    }
+    write_documented_corpus(stream, window);
+    result.footer = format("%s written in INFO-format", name.c_str());
+  } else if (kind == WriteFormat::VERU) {
     save_corpus(stream);
     result.footer = format("%s saved", name.c_str());
   } else if (kind == WriteFormat::DOP || kind == WriteFormat::DOP2) {
@@ -366,15 +435,12 @@ WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat
     result.footer = result.augmented
                         ? format("%s written in \"augmented\" DOP-format %d", name.c_str(), number)
                         : format("%s written in DOP-format %d", name.c_str(), number);
-  } else {
-    result.error = ENOTSUP;
-    return result;
   }
   result.ok = true;
   return result;
 }
 
-WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
+WriteResult write_corpus_file(const std::string& name, WriteFormat kind, TreeWindow* window) {
   SafeFile out(name);
   if (!out.open()) {
     WriteResult failed;
@@ -382,7 +448,7 @@ WriteResult write_corpus_file(const std::string& name, WriteFormat kind) {
     failed.error = errno;
     return failed;
   }
-  WriteResult result = write_corpus(out.stream(), name, kind);
+  WriteResult result = write_corpus(out.stream(), name, kind, window);
   if (result.ok && !out.commit()) {
     result.ok = false;
     result.file = name;
@@ -413,23 +479,26 @@ int ask_in(TreeWindow* window, const std::string& text, std::vector<std::string>
 
 SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
                          std::string_view format_name) {
-  if (name.empty()) return SaveOutcome::NOTHING;
+  std::optional<WriteFormat> chosen = write_format(format_name);
+  if (name.empty() || !chosen) return SaveOutcome::NOTHING;
+  // A checker that cannot run would reject every formula: say so first.
+  if (*chosen == WriteFormat::INFO)
+    if (std::optional<std::string> problem = checker_problem()) {
+      ask_in(window, *problem);
+      return SaveOutcome::FAILED;
+    }
   if (std::FILE* existing = std::fopen(name.c_str(), "r")) {
     std::fclose(existing);
     int answer = ask_in(window, name + "\nexists, overwrite?", {"Yes", "No", "Cancel"});
     if (answer == 2) return SaveOutcome::NOTHING;
     if (answer == 1) return SaveOutcome::REQUESTOR_AGAIN;
   }
-  std::optional<WriteFormat> chosen = write_format(format_name);
-  if (!chosen || *chosen == WriteFormat::INFO) {
-    ask_in(window, std::string(format_name) + " is not available in this version");
-    return SaveOutcome::FAILED;
-  }
-  WriteResult r = write_corpus_file(name, *chosen);
+  WriteResult r = write_corpus_file(name, *chosen, window);
   if (!r.ok) {
     std::string why = std::strerror(r.error);
-    std::string text =
-        r.file == ".encoding" ? ".encoding: " + why : "cannot write to:\n" + name + "\n" + why;
+    std::string text = !r.problem.empty()      ? r.problem
+                       : r.file == ".encoding" ? ".encoding: " + why
+                                               : "cannot write to:\n" + name + "\n" + why;
     ask_in(window, text);
     return SaveOutcome::FAILED;
   }

@@ -1,7 +1,7 @@
-// The corpus writers: the workbench's own corpus format ("VERU-format") and
+// The corpus writers: the workbench's own corpus format ("VERU-format"),
 // the two term formats of the data-oriented parsing tools ("DOP-format",
-// "DOP-format2"), with the logic of "Save as" and the safe replacement of a
-// file on disk.
+// "DOP-format2") and the documented form "Info-format", with the logic of
+// "Save as" and the safe replacement of a file on disk.
 //
 // Native format (docs/corpus-format.md), as save_corpus writes it:
 //
@@ -41,6 +41,22 @@
 // label "sign". A list of sisters ends before the first sister tagged ".",
 // "!" or "?". The grammar encoding (codeer.h) writes ".encoding" and, for
 // "DOP-format2", "underlying_CFG" beside.
+//
+// Info format ("Info-format", for people), per tree N:
+//
+//   "\n======-N-======\n\n"
+//   the words of the leaves, left to right, each followed by a blank; "\n"
+//   the formula's line:
+//     "\nCould not create formula\n\n"   the root's tag cannot be expanded
+//     "\n" LINE "\n\n"                    the checker accepted the formula
+//     "\nFormula rejected\n\n"            otherwise
+//   "(" the tree as write_tree writes it at depth 0 ")\n"
+//
+// The formula is the expansion of the root's semantic tag with every daughter
+// expanded (subtrees.h). The checker program (settings.h: ARBORA_CHECKER, run
+// in ARBORA_CHECKER_DIR) gets the formula and " --- [] ---\n" on its standard
+// input; when it ends without a signal and its output begins with "(", it
+// accepted the formula and the output's first line is LINE.
 //
 // Writers write to an open stream and leave it open; a file is replaced only
 // through SafeFile, so that a failed write never destroys the old file.
@@ -86,6 +102,22 @@ void write_dop_term(const Node* node, std::FILE* stream, int mode);
 
 // Writes a label unchanged, or "sign" for an empty one.
 void write_lowercase(const char* label, std::FILE* stream);
+
+// ---- Info format --------------------------------------------------------------
+
+// The lexical items below `node` (and its own, after them) left to right,
+// each followed by a blank, then a newline; `descend` false writes only the
+// node's own item.
+void write_the_words(const Node* node, std::FILE* stream, bool descend);
+
+// Writes one tree with the number `number`. Runs the checker; a tree whose
+// formula cannot be made gets its line and changes nothing else (BATCH stays
+// as it was).
+void write_documented_tree(Node* root, std::FILE* stream, int number);
+
+// Writes every tree while BATCH stays set (it is set at the start and cleared
+// at the end), with the frames marked busy and the progress shown.
+void write_documented_corpus(std::FILE* stream, TreeWindow* window);
 
 // ---- Files --------------------------------------------------------------------
 
@@ -144,20 +176,25 @@ struct WriteResult {
   std::string file;  // on failure, the file that could not be written
   int error = 0;     // on failure, the system error
   bool augmented = false;
-  std::string footer;  // on success, the footer text ("NAME saved", ...)
+  std::string footer;   // on success, the footer text ("NAME saved", ...)
+  std::string problem;  // on a failure that no file caused, what to tell
 };
 
-// Writes the whole corpus to an open stream in VERU, DOP or DOP2 format; `name`
-// decides the ".aug" rule and the footer. Fails only when ".encoding" cannot be
-// created (result.file names it); the stream's own errors are the caller's to
+// Writes the whole corpus to an open stream in `kind`; `name` decides the
+// ".aug" rule and the footer; the Info format marks the frames of `window`
+// busy meanwhile. Fails only when ".encoding" cannot be created (result.file
+// names it) or the Info format's checker cannot run (result.problem says
+// why; nothing is written); the stream's own errors are the caller's to
 // check.
-WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat kind);
+WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat kind,
+                         TreeWindow* window = nullptr);
 
-// Writes the whole corpus to the file `name` in VERU, DOP or DOP2 format, by
-// the ".aug" rule, with the grammar encoding for the term formats (and the
-// grammar for DOP2) in the current directory. The file is replaced only when
-// the whole text is on disk. Changes no corpus state.
-WriteResult write_corpus_file(const std::string& name, WriteFormat kind);
+// Writes the whole corpus to the file `name` in `kind`, by the ".aug" rule,
+// with the grammar encoding for the term formats (and the grammar for DOP2)
+// in the current directory. The file is replaced only when the whole text is
+// on disk. Changes no corpus state.
+WriteResult write_corpus_file(const std::string& name, WriteFormat kind,
+                              TreeWindow* window = nullptr);
 
 // After the corpus was saved in its own format ("Save", or "Save as" in
 // "VERU-format"): the undo information of every node is given back, MODIFIED

@@ -11,14 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/codeer.h"
+#include "core/pipe.h"
 #include "core/readtrees.h"
 #include "core/readwg.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/testing/core_test.h"
 
@@ -479,6 +483,137 @@ TEST(EditButtonLabel, LongNamesAreCut) {
   EXPECT_EQ(edit_button_label("travel.corpus"), "Edit travel.corpus");
   EXPECT_EQ(edit_button_label(std::string(34, 'n')), "Edit " + std::string(34, 'n'));
   EXPECT_EQ(edit_button_label(std::string(35, 'n')), "Edit " + std::string(31, 'n') + "...");
+}
+
+}  // namespace
+}  // namespace arbora
+
+// ---- Info format ------------------------------------------------------------------
+
+namespace arbora {
+namespace {
+
+class InfoFormatTest : public WriterTest {
+ protected:
+  InfoFormatTest() {
+    // A checker that accepts every formula without "bad", shows its input and
+    // its folder, and writes a second line that the export leaves out.
+    fs::create_directory("checks");
+    std::string checker =
+        dir_.file("checker",
+                  "#!/bin/sh\n"
+                  "read formula\n"
+                  "case \"$formula\" in\n"
+                  "  *bad*) echo \"rejected: $formula\" ;;\n"
+                  "  *) echo \"($formula in $(basename \"$PWD\"))\"; echo more ;;\n"
+                  "esac\n");
+    ::chmod(checker.c_str(), 0755);
+    settings.checker = checker;
+    settings.checker_dir = dir_.at("checks");
+  }
+  ~InfoFormatTest() override { settings = Settings{}; }
+
+  std::string info() {
+    return written([](std::FILE* f) { write_documented_corpus(f, nullptr); });
+  }
+};
+
+TEST_F(InfoFormatTest, EveryTreeWithItsWordsFormulaAndTree) {
+  read_text(
+      "((S A/x))\n"  // no formula: the trees after it are written all the same
+      "((S|f(d1,d2) A|a/x (B|g(d1) C|c/y)))\n"
+      "*((S|bad(d1) A|a/x ./.))\n");
+  EXPECT_EQ(info(),
+            "\n======-1-======\n\nx \n\nCould not create formula\n\n(\n (S A/x))\n"
+            "\n======-2-======\n\nx y \n\n(f(a,g(c)) --- [] --- in checks)\n\n"
+            "(\n (S|f(d1,d2) A|a/x\n    (B|g(d1) C|c/y)))\n"
+            "\n======-3-======\n\nx . \n\nFormula rejected\n\n(\n (S|bad(d1) A|a/x\n    ./.))\n");
+  EXPECT_EQ(prolog.BATCH, 0);
+  EXPECT_EQ(screen_.busy, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(screen_.notices.empty());
+  EXPECT_EQ(state.MODIFIED, 0);
+}
+
+TEST_F(InfoFormatTest, TheWordsOfATree) {
+  // A word of a node with daughters comes after the words below it.
+  Node a, b, c, top;
+  a.lex_item = "a";
+  b.lex_item = "b";
+  c.lex_item = "c";
+  top.lex_item = "top";
+  top.first_dtr = &a;
+  a.parent = b.parent = &top;
+  a.next_sister = &b;
+  b.first_dtr = &c;
+  c.parent = &b;
+  auto words = [](const Node* n, bool descend) {
+    return written([&](std::FILE* f) { write_the_words(n, f, descend); });
+  };
+  EXPECT_EQ(words(&top, true), "a c b top \n");
+  EXPECT_EQ(words(&top, false), "top \n");
+  EXPECT_EQ(words(&b, true), "c b \n");  // a subtree, not its sisters
+}
+
+TEST_F(InfoFormatTest, ACheckerThatCannotRunIsReportedBeforeAnythingIsWritten) {
+  read_text("((S|s A/x))\n");
+  struct Case {
+    std::string checker, folder, notice;
+  };
+  const Case cases[] = {
+      {"arbora-no-such-checker", "",
+       "The checker program \"arbora-no-such-checker\" was not found\n(setting "
+       "ARBORA_CHECKER): Info-format cannot check formulas."},
+      {settings.checker, "no-such-folder",
+       "The checker's folder \"no-such-folder\" does not exist\n(setting ARBORA_CHECKER_DIR): "
+       "Info-format cannot check formulas."},
+  };
+  std::ofstream("old.info") << "old";
+  for (const Case& c : cases) {
+    settings.checker = c.checker;
+    settings.checker_dir = c.folder;
+    screen_ = ScriptedScreen();
+    EXPECT_EQ(save_to_name(nullptr, "old.info", "Info-format"), SaveOutcome::FAILED);
+    EXPECT_EQ(screen_.texts(), std::vector<std::string>{c.notice});  // no overwrite question
+    EXPECT_EQ(slurp("old.info"), "old");
+    std::FILE* f = std::tmpfile();
+    WriteResult r = write_corpus(f, "x.info", WriteFormat::INFO);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, c.notice);
+    EXPECT_EQ(std::ftell(f), 0);
+    std::fclose(f);
+  }
+}
+
+TEST_F(InfoFormatTest, SaveAsInInfoFormat) {
+  read_text("((S|s A/x))\n");
+  EXPECT_EQ(save_to_name(nullptr, "out.info", "Info-format"), SaveOutcome::WRITTEN);
+  EXPECT_EQ(screen_.footers.back().second, "out.info written in INFO-format");
+  EXPECT_EQ(slurp("out.info"),
+            "\n======-1-======\n\nx \n\n(s --- [] --- in checks)\n\n(\n (S|s A/x))\n");
+  EXPECT_EQ(state.CORPUS, "");  // the corpus keeps its name
+}
+
+// The example corpus and its checker (my_checker.pl, run by swipl).
+TEST_F(InfoFormatTest, TheExampleCorpusWithTheExampleChecker) {
+  if (!find_program("swipl")) GTEST_SKIP() << "swipl is not installed (scripts/setup)";
+  std::string corpus = slurp(ARBORA_EXAMPLES_DIR "/travel.corpus");
+  corpus = corpus.substr(0, corpus.find("\ntree #6\n"));
+  read_text(corpus + "((PP|destination(d1) P|to/to))\n");
+  settings.checker = ARBORA_EXAMPLES_DIR "/update_check";
+  settings.checker_dir = "";
+  std::istringstream lines(info());
+  std::vector<std::string> formulas;
+  std::vector<std::string> text;
+  for (std::string line; std::getline(lines, line);) text.push_back(line);
+  for (std::size_t i = 0; i + 4 < text.size(); ++i)
+    if (text[i].starts_with("======-")) formulas.push_back(text[i + 4]);
+  EXPECT_EQ(formulas, (std::vector<std::string>{
+                          "(and(origin(breda),destination(amersfoort),time(past(2,30)),today))",
+                          "Could not create formula",  // the root has no tag
+                          "(wants(and(destination(haarlem),next(monday))))",
+                          "(about(clock(10,30)))", "(correction(haarlem))",
+                          "Formula rejected",  // destination(to): "to" is no station
+                      }));
 }
 
 }  // namespace

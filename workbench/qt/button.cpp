@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/pipe.h"
 #include "core/state.h"
 #include "qt/views.h"
 
@@ -22,7 +23,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // Once the Prolog link runs, "halt.\n" goes to the interpreter here.
+  halt_prolog();
   output->clear();
   event->accept();
   emit workbench_ended();

@@ -1,7 +1,8 @@
 // The pop-up menus of a tree window: "Semantic Tag" and "Subtrees" on nodes,
 // "Preferences" on the empty canvas. The entries hand the node the menu was
-// opened on to the core (core/menucall.h), which decides; the "Subtrees"
-// commands come with the expansion, the syntax editor and the LaTeX export.
+// opened on to the core (core/menucall.h, core/subtrees.h), which decides;
+// "edit syntax" and "Export to LaTeX" of "Subtrees" are in qt/syntax_editor.cpp
+// and qt/latex.cpp.
 #include "core/menucall.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 
 #include "core/button.h"
 #include "core/events.h"
+#include "core/subtrees.h"
 #include "qt/views.h"
 
 namespace arbora {
@@ -52,9 +54,21 @@ void TreeFrame::tag_menu_build() {
 
 void TreeFrame::subtree_menu_build() {
   subtree_menu = titled_menu("Subtrees", this);
-  for (const char* entry : {"edit syntax", "Evaluate subtree", "Show expanded annotation",
-                            "Expand annotations", "Evaluation predicate", "Export to LaTeX"})
-    later(subtree_menu->addAction(entry), entry);
+  // Each entry works on the node the menu was last opened on.
+  auto on_node = [this](QAction* action, void (*command)(TreeWindow*, Node*)) {
+    connect(action, &QAction::triggered, this, [this, command] {
+      if (Node* node = window_.subtree_menu_node) command(&window_, node);
+    });
+  };
+  connect(subtree_menu->addAction("edit syntax"), &QAction::triggered, this,
+          &TreeFrame::edit_syntax);
+  on_node(subtree_menu->addAction("Evaluate subtree"), evaluate);
+  on_node(subtree_menu->addAction("Show expanded annotation"), show_expansion);
+  on_node(subtree_menu->addAction("Expand annotations"), make_expansions);
+  connect(subtree_menu->addAction("Evaluation predicate"), &QAction::triggered, this,
+          [this] { set_predicate(&window_); });
+  connect(subtree_menu->addAction("Export to LaTeX"), &QAction::triggered, this,
+          &TreeFrame::show_latex_requestor);
 }
 
 void TreeFrame::preferences_build() {

@@ -1,11 +1,17 @@
-// A tree window on a real X display (run under xvfb-run): the screen's pixels,
-// taken from the X server, are saved as a picture and must show dark text on
-// the light canvas wherever the layout put a label.
+// Tree windows on a real X display (run under xvfb-run): the screen's pixels,
+// taken from the X server, are saved as pictures. The first must show dark
+// text on the light canvas wherever the layout put a label; the second shows
+// the notice of "Show expanded annotation" over the selected tree.
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +20,7 @@
 #include "core/readtrees.h"
 #include "core/showtrees.h"
 #include "core/state.h"
+#include "core/subtrees.h"
 #include "qt/views.h"
 
 namespace arbora {
@@ -28,10 +35,27 @@ class NoNotices : public NoticeRunner {
   }
 };
 
+namespace {
+
+// The screen as the X server has it, saved as build/screenshots/NAME.
+QImage screenshot(const char* name) {
+  QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  const QString dir = ARBORA_SCREENSHOT_DIR;
+  QDir().mkpath(dir);
+  const QString path = dir + "/" + name;
+  if (!shot.save(path)) return {};
+  qInfo("screenshot: %s", qPrintable(path));
+  return shot;
+}
+
+}  // namespace
+
 class ScreenshotTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { reset_state(); }
+
   void treeWindowIsReadableOnTheScreen() {
     QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
     const std::string corpus = ARBORA_EXAMPLES_DIR "/travel.corpus";
@@ -48,13 +72,8 @@ class ScreenshotTest : public QObject {
     frame->raise();
     QTest::qWait(300);  // let the X server draw what Qt sent
 
-    QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QImage shot = screenshot("tree-window.png");
     QVERIFY(!shot.isNull());
-    const QString dir = ARBORA_SCREENSHOT_DIR;
-    QDir().mkpath(dir);
-    const QString path = dir + "/tree-window.png";
-    QVERIFY(shot.save(path));
-    qInfo("screenshot: %s", qPrintable(path));
 
     // The canvas is light where nothing is drawn.
     const QPoint origin = frame->canvas_point(0, 0);
@@ -88,6 +107,60 @@ class ScreenshotTest : public QObject {
     QVERIFY2(labels >= 10, "too few labels in view");
     QVERIFY2(notices.shown.empty(),
              notices.shown.empty() ? "" : ("unexpected notice: " + notices.shown[0]).c_str());
+  }
+
+  // The first tree of the example corpus, selected whole, and the notice of
+  // "Show expanded annotation" at its root.
+  void expandedAnnotationOnTheScreen() {
+    const std::string corpus = ARBORA_EXAMPLES_DIR "/travel.corpus";
+    readcorpus(corpus.c_str());
+    state.CORPUS = corpus;
+    MessageBoxRunner notices;
+    MainFrame main(notices);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTest::mouseClick(main.edit_button, Qt::LeftButton);
+    TreeFrame* frame = main.tree_frames().front();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    TreeWindow& w = frame->window();
+    Node* root = current_tree(&w).root;
+    const QPoint at(root->x, get_node_y(root, &w));
+    QTest::mouseClick(frame->canvas, Qt::LeftButton, {}, at);
+    QTest::mouseClick(frame->canvas, Qt::LeftButton, {}, at);  // the whole tree
+    QTest::mouseClick(frame->canvas, Qt::RightButton, {}, at);
+    QCOMPARE(w.subtree_menu_node, root);
+    frame->subtree_menu->hide();
+
+    // The notice waits for its answer: the picture is taken meanwhile.
+    QString shown;
+    QImage shot;
+    QRect box;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* notice = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!notice || !shown.isNull()) return;
+      shown = notice->text();
+      if (QTest::qWaitForWindowExposed(notice)) QTest::qWait(300);  // drawn by the X server
+      box = QRect(notice->mapToGlobal(QPoint(0, 0)), notice->size());
+      shot = screenshot("expanded-annotation.png");
+      notice->accept();
+    });
+    poll.start(100);
+    QObject guard;  // a notice that never came up fails instead of hanging
+    QTimer::singleShot(20000, &guard, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    for (QAction* a : frame->subtree_menu->actions())
+      if (a->text() == "Show expanded annotation") a->trigger();
+    QCOMPARE(shown, QString("and(origin(breda),destination(amersfoort),time(past(2,30)),today)."
+                            "\n\n"));
+    QVERIFY(!shot.isNull());
+    // The notice is on the screen, with its text.
+    int dark = 0;
+    for (int y = box.top(); y < box.bottom(); ++y)
+      for (int x = box.left(); x < box.right(); ++x)
+        dark += shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) < 100;
+    QVERIFY2(dark > 200, qPrintable(QString::number(dark)));
   }
 };
 

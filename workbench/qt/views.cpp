@@ -28,6 +28,8 @@
 #include "core/pipe.h"
 #include "core/showtrees.h"
 #include "core/state.h"
+#include "core/subtrees.h"
+#include "core/syntax_editor.h"
 #include "core/writetrees.h"
 
 namespace arbora {
@@ -376,6 +378,7 @@ void TreeCanvas::paintEvent(QPaintEvent* event) {
 TreeFrame::TreeFrame(MainFrame& main, NoticeRunner& notices)
     : QMainWindow(&main, Qt::Window), main_(main), notices_(notices), font_(QFont()) {
   window_.frame = this;
+  add_tree_window(&window_);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(qs(state.CORPUS));
   resize(525, 500);
@@ -400,6 +403,8 @@ TreeFrame::~TreeFrame() {
   forget_layout_owner(&window_);
   cancel_copy_to(&window_);
   forget_link_window(&window_);
+  release_editor(&window_);
+  remove_tree_window(&window_);
 }
 
 QPushButton* TreeFrame::cancel_button(CommandFrame* frame, QHBoxLayout* row) {
@@ -531,27 +536,6 @@ void TreeFrame::create_tag_editor() {
   connect(tag_field, &QLineEdit::returnPressed, tag_ok, &QPushButton::click);
 }
 
-void TreeFrame::create_syntax_editors() {
-  syntax_editor = new CommandFrame("Syntax Editor", this);
-  auto* text = new QPlainTextEdit(syntax_editor);
-  text->setFixedSize(460, 330);
-  syntax_editor->row()->addWidget(text);
-  QHBoxLayout* r = syntax_editor->row();
-  later(syntax_editor->button("Ok", r), "edit syntax");
-  later(syntax_editor->button("Help", r), "Help");
-  cancel_button(syntax_editor, r);
-  r->addStretch(1);
-
-  syn_tag_editor = new CommandFrame("", this);
-  QLineEdit* field = syn_tag_editor->text_field("Syntactic tag:", 36, 1024);
-  r = syn_tag_editor->row();
-  QPushButton* ok = syn_tag_editor->button("Ok", r);
-  cancel_button(syn_tag_editor, r);
-  r->addStretch(1);
-  later(ok, "edit syntax");
-  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
-}
-
 void TreeFrame::create_file_requestor() {
   file_requestor = new CommandFrame("", this);
   file_name = file_requestor->text_field("File name:", 30, 160);
@@ -583,27 +567,16 @@ void TreeFrame::create_results_requestor() {
 void TreeFrame::create_pred_requestor() {
   pred_requestor = new CommandFrame("Evaluation predicate", this);
   pred_requestor->message("Set predicate for this window");
-  QLineEdit* field = pred_requestor->text_field("       Predicate:", 12, 1024);
+  pred_field = pred_requestor->text_field("       Predicate:", 12, 1024);
   pred_requestor->message("Note: Just give the name,do not");
   pred_requestor->message("indicate arity or supply arguments");
   QHBoxLayout* r = pred_requestor->row();
-  QPushButton* ok = pred_requestor->button("Ok", r);
+  pred_ok = pred_requestor->button("Ok", r);
   cancel_button(pred_requestor, r);
   r->addStretch(1);
-  later(ok, "Evaluation predicate");
-  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
-}
-
-void TreeFrame::create_latexfile_requestor() {
-  latex_requestor = new CommandFrame("Tree to LaTeX", this);
-  latex_requestor->message("Give filename for LaTeX representation of selected tree");
-  QLineEdit* field = latex_requestor->text_field("    File:", 30, 1024);
-  QHBoxLayout* r = latex_requestor->row();
-  QPushButton* ok = latex_requestor->button("Ok", r);
-  cancel_button(latex_requestor, r);
-  r->addStretch(1);
-  later(ok, "Export to LaTeX");
-  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+  connect(pred_ok, &QPushButton::clicked, this,
+          [this] { set_pred(&window_, pred_field->text().toStdString()); });
+  connect(pred_field, &QLineEdit::returnPressed, pred_ok, &QPushButton::click);
 }
 
 void TreeFrame::create_tag_selector(bool lexical) {
@@ -896,6 +869,14 @@ QWidget* TreeFrame::command_frame(FrameKind kind) {
       return size_controller;
     case FrameKind::SEARCH_BOX:
       return search_box;
+    case FrameKind::SYNTAX_EDITOR:
+      return syntax_editor;
+    case FrameKind::SYN_TAG_EDITOR:
+      return syn_tag_editor;
+    case FrameKind::LATEX_REQUESTOR:
+      return latex_requestor;
+    case FrameKind::PRED_REQUESTOR:
+      return pred_requestor;
   }
   return nullptr;
 }
@@ -933,6 +914,23 @@ void TreeFrame::show_frame(FrameKind kind, FramePlace place) {
       search_syntactic->setText(qs(window_.search.syntactic));
       search_lexical->setText(qs(window_.search.lexical));
       search_semantic->setText(qs(window_.search.semantic));
+      break;
+    case FrameKind::SYNTAX_EDITOR:
+      syntax_text->setFont(font_.font());
+      syntax_text->setPlainText(qs(window_.syntax_editor.text));
+      syntax_text->setFocus();
+      break;
+    case FrameKind::SYN_TAG_EDITOR:
+      syn_tag_editor->setWindowTitle(qs(window_.syn_tag_editor.title));
+      syn_tag_field->setText(qs(window_.syn_tag_editor.text));
+      syn_tag_field->setFocus();
+      break;
+    case FrameKind::LATEX_REQUESTOR:
+      latex_field->setFocus();
+      break;
+    case FrameKind::PRED_REQUESTOR:
+      pred_field->setText(qs(window_.predicate.value_or("")));
+      pred_field->setFocus();
       break;
   }
   QWidget* frame = command_frame(kind);
@@ -972,7 +970,12 @@ void TreeFrame::set_view(int x, int y) {
 
 int QtScreen::ask(const Notice& notice) {
   TreeFrame* frame = notice.window ? notice.window->frame : nullptr;
+  if (notice.at_query_field) {
+    QPoint at = main_.query_field->mapToGlobal(QPoint(10, 10));
+    return main_.notices().run(&main_, notice, &at);
+  }
   if (!frame) return main_.notices().run(&main_, notice, nullptr);
+  if (notice.over) return main_.notices().run(frame->command_frame(*notice.over), notice, nullptr);
   if (notice.node) {
     int y = get_node_y(notice.node, notice.window);
     frame->make_visible(notice.node->x, y);
@@ -1003,6 +1006,18 @@ void QtScreen::hide_frame(TreeWindow* window, FrameKind frame) {
   if (window && window->frame) cancel(window->frame->command_frame(frame));
 }
 
+bool QtScreen::frame_shown(TreeWindow* window, FrameKind frame) {
+  return window && window->frame && window->frame->command_frame(frame)->isVisible();
+}
+
+void QtScreen::raise_frame(TreeWindow* window, FrameKind frame) {
+  if (!window || !window->frame) return;
+  QWidget* f = window->frame->command_frame(frame);
+  f->show();
+  f->raise();
+  f->activateWindow();
+}
+
 void QtScreen::use_font(TreeWindow* window) {
   if (window && window->frame) window->frame->set_font_from_name();
 }
@@ -1017,6 +1032,10 @@ void QtScreen::set_view(TreeWindow* window, int x, int y) {
 
 void QtScreen::make_visible(TreeWindow* window, int x, int y) {
   if (window && window->frame) window->frame->make_visible(x, y);
+}
+
+void QtScreen::frames_busy(TreeWindow* window, bool busy) {
+  all_frames_busy(window, busy);
 }
 
 void QtScreen::repaint(TreeWindow* window) {
@@ -1061,12 +1080,13 @@ MainFrame::MainFrame(NoticeRunner& notices)
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(6, 2, 6, 2);
   quit_button = new QPushButton("Quit", panel);
-  auto* query_label = new QLabel("query:  ?-", panel);
+  query_label = new QLabel(QUERY_LABEL, panel);
   query_label->setTextFormat(Qt::PlainText);
   query_field = new QLineEdit(panel);
   query_field->setFixedWidth(query_field->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 20 +
                              12);
-  // The query field is the Prolog link's; it stays inactive until the link runs.
+  // The query field is the Prolog link's; it stays inactive until the
+  // interpreter's first prompt.
   query_field->setEnabled(false);
   query_label->setEnabled(false);
   edit_button = new QPushButton(panel);
@@ -1090,11 +1110,15 @@ MainFrame::MainFrame(NoticeRunner& notices)
 
   connect(quit_button, &QPushButton::clicked, this, &MainFrame::qt);
   connect(edit_button, &QPushButton::clicked, this, &MainFrame::clone);
+  connect(query_field, &QLineEdit::returnPressed, this,
+          [this] { commando(query_field->text().toStdString()); });
 }
 
 MainFrame::~MainFrame() {
-  // The tree frames go first, while the screen is still this frame's.
+  // The tree frames go first, while the screen is still this frame's; so
+  // does the interpreter, which reads the end of its input.
   for (TreeFrame* frame : tree_frames()) delete frame;
+  stop_prolog();
   set_screen(previous_screen_);
 }
 

@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QSocketNotifier;
 class QSpinBox;
 class QVBoxLayout;
 
@@ -257,6 +259,21 @@ class TreeFrame : public QMainWindow {
   QLineEdit* tag_field = nullptr;
   QPushButton* tag_ok = nullptr;
 
+  // The syntax editor's text and buttons, the syntactic tag editor's field
+  // and "Ok", the LaTeX requestor's field and "Ok".
+  QPlainTextEdit* syntax_text = nullptr;
+  QPushButton* syntax_ok = nullptr;
+  QPushButton* syntax_help = nullptr;
+  QPushButton* syntax_cancel = nullptr;
+  QLineEdit* syn_tag_field = nullptr;
+  QPushButton* syn_tag_ok = nullptr;
+  QLineEdit* latex_field = nullptr;
+  QPushButton* latex_ok = nullptr;
+
+  // The predicate requestor's field and "Ok".
+  QLineEdit* pred_field = nullptr;
+  QPushButton* pred_ok = nullptr;
+
   // The two annotation selectors: lists, "Ok" and "Where?".
   QListWidget* category_list = nullptr;
   QListWidget* lexical_list = nullptr;
@@ -309,6 +326,17 @@ class TreeFrame : public QMainWindow {
   void show_punc(bool show);
   // The tag editor's "Ok" and Return.
   void set_tag();
+  // "edit syntax" and "Export to LaTeX" of the "Subtrees" menu.
+  void edit_syntax();
+  void show_latex_requestor();
+  // The syntax editor's "Ok", "Help" and "Cancel" (also its window closing),
+  // the syntactic tag editor's "Ok" and Return, the LaTeX requestor's "Ok"
+  // and Return.
+  void read_editor();
+  void edit_help();
+  void cancel_editor();
+  void syn_tag();
+  void make_latexfile();
 
  private:
   void create_tree_panel();
@@ -359,13 +387,26 @@ class QtScreen : public Screen {
   void open_menu(TreeWindow* window, WindowMenu menu) override;
   void show_frame(TreeWindow* window, FrameKind frame, FramePlace place) override;
   void hide_frame(TreeWindow* window, FrameKind frame) override;
+  bool frame_shown(TreeWindow* window, FrameKind frame) override;
+  void raise_frame(TreeWindow* window, FrameKind frame) override;
   void use_font(TreeWindow* window) override;
   View view(TreeWindow* window) override;
   void set_view(TreeWindow* window, int x, int y) override;
   void make_visible(TreeWindow* window, int x, int y) override;
+  void frames_busy(TreeWindow* window, bool busy) override;
+  // The Prolog link (qt/pipe.cpp).
+  void show_query(const std::string& label, bool active, bool clear_value) override;
+  void watch_input(int fd) override;
+  void unwatch_input(int fd) override;
 
  private:
+  // Hands a readable descriptor to the link. No other descriptor of the link
+  // is served meanwhile, also not from the event loop of a notice it shows.
+  void serve(int fd);
+
   MainFrame& main_;
+  std::map<int, QSocketNotifier*> notifiers_;  // children of the main frame
+  bool serving_ = false;
 };
 
 class MainFrame : public QMainWindow {
@@ -386,6 +427,7 @@ class MainFrame : public QMainWindow {
   void set_foot(const QString& text);
 
   QPushButton* quit_button = nullptr;
+  QLabel* query_label = nullptr;  // "query:  ?-", or "pending..." while a goal is answered
   QLineEdit* query_field = nullptr;
   QPushButton* edit_button = nullptr;
   QPlainTextEdit* output = nullptr;

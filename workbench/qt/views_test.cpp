@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <deque>
 #include <filesystem>
@@ -34,38 +35,13 @@
 #include "core/showtrees.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/syntax_editor.h"
 #include "core/writetrees.h"
+#include "qt/window_test_support.h"
 
 namespace arbora {
 
 namespace fs = std::filesystem;
-
-// Answers notices from a queue of button texts (the first button when the
-// queue is empty) and records them. An answer that is no button of its notice,
-// and answers never asked for, fail the test (cleanup).
-class ScriptedNotices : public NoticeRunner {
- public:
-  struct Shown {
-    std::string text;
-    std::vector<std::string> buttons;
-    bool beep;
-    QWidget* parent;
-    bool at_point;
-  };
-  std::deque<std::string> answers;
-  std::vector<Shown> shown;
-  std::vector<std::string> unmatched;
-
-  int run(QWidget* parent, const Notice& notice, const QPoint* at) override {
-    shown.push_back({notice.text, notice.buttons, notice.beep, parent, at != nullptr});
-    std::string answer = answers.empty() ? notice.buttons.front() : answers.front();
-    if (!answers.empty()) answers.pop_front();
-    for (std::size_t i = 0; i < notice.buttons.size(); ++i)
-      if (notice.buttons[i] == answer) return static_cast<int>(i);
-    unmatched.push_back(answer + " is no button of \"" + notice.text + "\"");
-    return 0;
-  }
-};
 
 namespace {
 
@@ -74,24 +50,6 @@ std::string slurp(const fs::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// Deletes what deleteLater() and WA_DeleteOnClose left pending.
-void flush_deletes() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Finds an entry of a menu by its path of texts.
-QAction* entry(QMenu* menu, std::initializer_list<const char*> path) {
-  QAction* found = nullptr;
-  for (const char* text : path) {
-    found = nullptr;
-    for (QAction* a : menu->actions())
-      if (a->text() == text) found = a;
-    if (!found) return nullptr;
-    if (found->menu()) menu = found->menu();
-  }
-  return found;
 }
 
 // The darkest grey level in a rectangle of an image.
@@ -546,10 +504,9 @@ class WindowTest : public QObject {
     entry(f->preferences_menu, {"punctuation", "don't show it"})->trigger();
     QCOMPARE(state.forest[0].width, hidden_width);
 
-    // The node menus are built; the commands of "Subtrees" come later.
+    // The node menus are built.
     QVERIFY(entry(f->tag_menu, {"undo", "undo all edits", "on this tree"}));
-    entry(f->subtree_menu, {"Export to LaTeX"})->trigger();
-    QCOMPARE(notices_.shown.back().text, std::string("\"Export to LaTeX\" is not available yet."));
+    QVERIFY(entry(f->subtree_menu, {"edit syntax"}));
   }
 
   void fontNamesMapOntoInstalledFamilies() {
@@ -648,6 +605,119 @@ class WindowTest : public QObject {
     QCOMPARE(notices_.shown.size(), std::size_t(1));
     QVERIFY(notices_.shown[0].beep && notices_.shown[0].at_point);
     QCOMPARE(std::string(np->sem_tag), std::string("np(x)"));
+  }
+
+  // "edit syntax" on a selected subtree: the "Syntax Editor" with the
+  // subtree's text, the tree refusing clicks meanwhile, the keys of its
+  // "Help", and "Ok" replacing the subtree.
+  void aSubtreeIsEditedInTheSyntaxEditor() {
+    const std::string text = "*((S|s (NP DET/the N/man) VP/walks))\n((S N/dog))\n";
+    open(&text);
+    TreeFrame* f = edit();
+    QCoreApplication::processEvents();
+    TreeWindow& w = f->window();
+    Node* np = state.forest[0].root->first_dtr;
+    const QPoint label(np->x, get_node_y(np, &w));
+    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
+    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);  // NP and its subtree
+    QTest::mouseClick(f->canvas, Qt::RightButton, {}, label);
+    QVERIFY(f->subtree_menu->isVisible());
+    f->subtree_menu->hide();
+    entry(f->subtree_menu, {"edit syntax"})->trigger();
+    QVERIFY(f->syntax_editor->isVisible());
+    QCOMPARE(f->syntax_editor->windowTitle(), QString("Syntax Editor"));
+    QCOMPARE(f->syntax_text->toPlainText(), QString("\n(NP\n    DET/the\n    N/man)"));
+    QCOMPARE(f->syntax_text->font(), static_cast<const QtFont*>(w.font)->font());
+    QVERIFY(state.forest[0].in_editor);
+
+    // The tree refuses clicks while it is in the editor.
+    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
+    QCOMPARE(notices_.shown.size(), std::size_t(1));
+    QCOMPARE(notices_.shown[0].text,
+             std::string("A syntax editor is active on this tree,\ntherefore this tree's "
+                         "interactivity is disabled."));
+
+    // "Help" in the editor's own notice; C-u deletes to the start of the
+    // line, M-u undoes it.
+    QTest::mouseClick(f->syntax_help, Qt::LeftButton);
+    QCOMPARE(notices_.shown.size(), std::size_t(2));
+    QCOMPARE(notices_.shown[1].parent, static_cast<QWidget*>(f->syntax_editor));
+    QTextCursor cursor = f->syntax_text->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    f->syntax_text->setTextCursor(cursor);
+    QTest::keyClick(f->syntax_text, Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(f->syntax_text->toPlainText(), QString("\n(NP\n    DET/the\n"));
+    QTest::keyClick(f->syntax_text, Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(f->syntax_text->toPlainText(), QString("\n(NP\n    DET/the\n    N/man)"));
+
+    // A faulty text: the message in the editor's notice, nothing changed.
+    f->syntax_text->setPlainText("\n(NP\n    DET/the\n    N/men");
+    QTest::mouseClick(f->syntax_ok, Qt::LeftButton);
+    QCOMPARE(notices_.shown.back().text, std::string("Error on or before line 4:\nUnmatched '('"));
+    QCOMPARE(notices_.shown.back().parent, static_cast<QWidget*>(f->syntax_editor));
+    QVERIFY(f->syntax_editor->isVisible());
+
+    f->syntax_text->setPlainText("\n(NP\n    DET/the\n    N|m/men)");
+    QTest::mouseClick(f->syntax_ok, Qt::LeftButton);
+    QVERIFY(!f->syntax_editor->isVisible());
+    QVERIFY(!state.forest[0].in_editor);
+    std::string now;
+    write_tree_to_editor(state.forest[0].root, now, 0);
+    QCOMPARE(now, std::string("\n(S|s\n    (NP\n        DET/the\n        N|m/men)\n    VP/walks)"));
+    QVERIFY(!f->check_box->isChecked());  // editing a checked tree unchecks it
+    QVERIFY(check_tables().empty());
+
+    // Closing the editor's window releases the tree as "Cancel" does.
+    np = state.forest[0].root;
+    np->selected = true;
+    do_with(np->first_dtr, do_select);
+    w.subtree_menu_node = np;
+    entry(f->subtree_menu, {"edit syntax"})->trigger();
+    QVERIFY(state.forest[0].in_editor);
+    f->syntax_editor->close();
+    QVERIFY(!state.forest[0].in_editor);
+    // And so does closing the tree window.
+    entry(f->subtree_menu, {"edit syntax"})->trigger();
+    QVERIFY(state.forest[0].in_editor);
+    f->close();
+    flush_deletes();
+    QVERIFY(!state.forest[0].in_editor);
+  }
+
+  // "Export to LaTeX" on a selection: the "Tree to LaTeX" requestor writes
+  // the file and says so in the footer; an existing file is asked about.
+  void aSelectionIsExportedToLatex() {
+    const std::string text = "((S|s (NP DET/the N/man) VP/walks))\n";
+    open(&text);
+    TreeFrame* f = edit();
+    QCoreApplication::processEvents();
+    Node* root = state.forest[0].root;
+    root->selected = true;
+    do_with(root->first_dtr, do_select);
+    f->tree_GUI_repaint();
+    QTest::mouseClick(f->canvas, Qt::RightButton, {},
+                      QPoint(root->x, get_node_y(root, &f->window())));
+    QVERIFY(f->subtree_menu->isVisible());
+    f->subtree_menu->hide();
+    entry(f->subtree_menu, {"Export to LaTeX"})->trigger();
+    QVERIFY(f->latex_requestor->isVisible());
+    QCOMPARE(f->latex_requestor->windowTitle(), QString("Tree to LaTeX"));
+
+    const QString name = dir_.filePath("tree.tex");
+    f->latex_field->setText(name);
+    QTest::keyClick(f->latex_field, Qt::Key_Return);
+    QVERIFY(!f->latex_requestor->isVisible());
+    QCOMPARE(f->foot(), name + " created");
+    const std::string document = slurp(name.toStdString());
+    QVERIFY(document.rfind("\\documentclass{article}\n", 0) == 0);
+    QVERIFY(document.find("\\begin{bundle}{\\synsemlabel{S}{s}}") != std::string::npos);
+    QVERIFY(document.find("\\chunk{\\lexlabel{walks}}") != std::string::npos);
+
+    notices_.answers = {"No"};
+    QTest::mouseClick(f->latex_ok, Qt::LeftButton);
+    QCOMPARE(notices_.shown.back().text, name.toStdString() + "\nexists, overwrite?");
+    QVERIFY(f->latex_requestor->isVisible());  // back, with its name
+    QCOMPARE(f->latex_field->text(), name);
   }
 
   // "select" fills the category selector; keys move its row; "Where?" fills

@@ -1,8 +1,11 @@
 #include "core/testing/core_test.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +35,73 @@ int ScriptedScreen::ask(const Notice& notice) {
     return 0;
   }
   return static_cast<int>(it - notice.buttons.begin());
+}
+
+void ScriptedScreen::watch_input(int fd) {
+  if (std::find(watched.begin(), watched.end(), fd) == watched.end()) watched.push_back(fd);
+}
+
+void ScriptedScreen::unwatch_input(int fd) {
+  std::erase(watched, fd);
+}
+
+bool ScriptedScreen::serve_until(const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::vector<pollfd> fds;
+    for (int fd : watched) fds.push_back({fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+    for (const pollfd& p : fds)
+      if (p.revents) link_input(p.fd);
+  }
+  return true;
+}
+
+ScriptedInterpreter::ScriptedInterpreter() {
+  int goals[2], output[2];
+  if (::pipe2(goals, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) std::abort();
+  ::fcntl(goals[0], F_SETFL, O_NONBLOCK);
+  ::fcntl(output[0], F_SETFL, O_NONBLOCK);
+  goal_read_ = goals[0];
+  output_write_ = output[1];
+  prolog.prolog_io[1] = goals[1];
+  prolog.prolog_io[2] = output[0];
+  prolog.prompted = true;
+  prolog.query = QueryField{QUERY_LABEL, true};
+}
+
+ScriptedInterpreter::~ScriptedInterpreter() {
+  stop_prolog();
+  ::close(goal_read_);
+  if (output_write_ >= 0) ::close(output_write_);
+}
+
+void ScriptedInterpreter::say(const std::string& chunk) {
+  if (::write(output_write_, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size()))
+    ADD_FAILURE() << "the scripted output did not fit the pipe";
+  read_it(prolog.prolog_io[2]);
+}
+
+void ScriptedInterpreter::end_output() {
+  ::close(output_write_);
+  output_write_ = -1;
+  read_it(prolog.prolog_io[2]);
+}
+
+std::string ScriptedInterpreter::goals() {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(goal_read_, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
+
+bool ScriptedScreen::frame_shown(TreeWindow* window, FrameKind frame) {
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if (it->window == window && it->frame == frame) return it->shown;
+  return false;
 }
 
 std::vector<std::string> ScriptedScreen::texts() const {
@@ -127,13 +197,18 @@ namespace arbora {
 
 TreeWindowTest::TreeWindowTest() {
   window_.font = &font_;
+  add_tree_window(&window_);
   COPY_TO.reset();
   reset_prolog_link();
 }
 
 TreeWindowTest::~TreeWindowTest() {
   forget_layout_owner(&window_);
-  for (auto& w : others_) forget_layout_owner(w.get());
+  remove_tree_window(&window_);
+  for (auto& w : others_) {
+    forget_layout_owner(w.get());
+    remove_tree_window(w.get());
+  }
   COPY_TO.reset();
   reset_prolog_link();
 }
@@ -150,6 +225,7 @@ void TreeWindowTest::lay_out(TreeWindow* window) {
 TreeWindow* TreeWindowTest::another_window() {
   others_.push_back(std::make_unique<TreeWindow>());
   others_.back()->font = &font_;
+  add_tree_window(others_.back().get());
   return others_.back().get();
 }
 

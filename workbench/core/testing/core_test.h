@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,9 +50,17 @@ class ScriptedScreen : public Screen {
     FramePlace place;  // for show_frame
   };
   std::vector<FrameCall> frames;
+  std::vector<std::pair<TreeWindow*, FrameKind>> raised;  // raise_frame calls
   std::vector<TreeWindow*> fonts;  // use_font calls
   View view_area;                  // what view() gives; set_view moves it
   std::vector<Point> made_visible;
+  std::vector<bool> busy;  // frames_busy calls
+  // The query field as the link last showed it, and how often its value was
+  // emptied.
+  std::string query_label = "query:  ?-";
+  bool query_active = false;
+  int query_cleared = 0;
+  std::vector<int> watched;  // descriptors being watched
 
   int ask(const Notice& notice) override;
   void repaint(TreeWindow* window) override { repaints.push_back(window); }
@@ -70,6 +79,11 @@ class ScriptedScreen : public Screen {
   void hide_frame(TreeWindow* window, FrameKind frame) override {
     frames.push_back({window, frame, false, FramePlace::AT_MENU});
   }
+  // A frame is shown when the last show_frame or hide_frame call on it showed it.
+  bool frame_shown(TreeWindow* window, FrameKind frame) override;
+  void raise_frame(TreeWindow* window, FrameKind frame) override {
+    raised.emplace_back(window, frame);
+  }
   void use_font(TreeWindow* window) override { fonts.push_back(window); }
   View view(TreeWindow*) override { return view_area; }
   void set_view(TreeWindow*, int x, int y) override {
@@ -77,6 +91,19 @@ class ScriptedScreen : public Screen {
     view_area.y = y;
   }
   void make_visible(TreeWindow*, int x, int y) override { made_visible.push_back({x, y}); }
+  void frames_busy(TreeWindow*, bool on) override { busy.push_back(on); }
+  void show_query(const std::string& label, bool active, bool clear_value) override {
+    query_label = label;
+    query_active = active;
+    query_cleared += clear_value;
+  }
+  void watch_input(int fd) override;
+  void unwatch_input(int fd) override;
+
+  // The event loop of a test: calls link_input for the watched descriptors
+  // that are readable until `done` holds or `seconds` have passed; returns
+  // whether `done` held.
+  bool serve_until(const std::function<bool()>& done, double seconds = 30);
 
   // The texts of the notices shown, in order.
   std::vector<std::string> texts() const;
@@ -132,6 +159,29 @@ std::string written(F&& write) {
   return out;
 }
 
+// Stands in for the Prolog interpreter: two pipes installed as the link's
+// own, as if an interpreter that has given its prompt ran. The test writes
+// the interpreter's output a chunk at a time and reads the goals written to
+// it. The pipes are closed at the end.
+class ScriptedInterpreter {
+ public:
+  ScriptedInterpreter();
+  ~ScriptedInterpreter();
+  ScriptedInterpreter(const ScriptedInterpreter&) = delete;
+  ScriptedInterpreter& operator=(const ScriptedInterpreter&) = delete;
+
+  // The interpreter prints `chunk`, and the link reads it (read_it).
+  void say(const std::string& chunk);
+  // Everything written to the interpreter since the last call.
+  std::string goals();
+  // The interpreter's output ends, and the link reads that.
+  void end_output();
+
+ private:
+  int goal_read_ = -1;     // the interpreter's standard input
+  int output_write_ = -1;  // its standard output
+};
+
 // A tree as one line: "(S|s (NP DET/the N/man) VP/walks)"; a node with
 // daughters in parentheses, a leaf as its label part alone.
 std::string bracketed(const Node* node);
@@ -174,8 +224,9 @@ class FixedFont : public TreeFont {
 };
 
 // A tree window in the core alone: the fixed font, default sizes, no pending
-// copy and no Prolog link state. Every test ends with the statistics checked
-// against a full recount of the corpus.
+// copy and no Prolog link state. Its windows are open tree windows
+// (tree_windows()) while the test runs. Every test ends with the statistics
+// checked against a full recount of the corpus.
 class TreeWindowTest : public CoreTest {
  protected:
   TreeWindowTest();

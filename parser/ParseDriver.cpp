@@ -94,7 +94,7 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
   }
 
   RunScope scope;
-  Table* table = nullptr;
+  ChartTable* table = nullptr;
   ParForest* forest = nullptr;
   int* tags = nullptr;
   core.ERROR = 0;

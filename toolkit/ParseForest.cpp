@@ -14,7 +14,7 @@ ParForest* InitParF() {
   return static_cast<ParForest*>(AllocElem(sizeof(ParForest)));
 }
 
-PList StartItemsList(Table* table, int n) {
+PList StartItemsList(ChartTable* table, int n) {
   if (!table || n < 1) return nullptr;
   PList list = nullptr, *tail = &list;
   MapOnLHSEnded(*ENTRY_Of(table, 0, n), grammar.StartNonterminal, [&](Item* item) {
@@ -51,7 +51,7 @@ void MarkPF(PList list) {
   }
 }
 
-ParForest* GenParF(Table* table, int n) {
+ParForest* GenParF(ChartTable* table, int n) {
   ParForest* forest = InitParF();
   forest->StartItems = StartItemsList(table, n);
   if (forest->StartItems) MarkPF(forest->StartItems);

@@ -23,10 +23,10 @@ struct ParForest {
 void CrParF();  // nothing to prepare
 ParForest* InitParF();
 // Start items of the chart (cells from the heap, released by FreeParForest).
-PList StartItemsList(Table* table, int n);
+PList StartItemsList(ChartTable* table, int n);
 // A record of the start items; when there are any, every item reachable from them
 // through the added-by lists is marked valid.
-ParForest* GenParF(Table* table, int n);
+ParForest* GenParF(ChartTable* table, int n);
 // Marks the items of the list (start items), and everything they were built from, valid.
 void MarkPF(PList list);
 void FreeParForest(ParForest* forest);

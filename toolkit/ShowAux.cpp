@@ -114,7 +114,7 @@ void NumOfNodesInPF(const ParForest* forest) {
   std::fputs("\n", out);
 }
 
-void CountNodesInTAB(Table* table, int n) {
+void CountNodesInTAB(ChartTable* table, int n) {
   long count = 0;
   if (table) {
     for (int length = 1; length <= n; ++length) {

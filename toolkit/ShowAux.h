@@ -18,7 +18,7 @@ double NumOfNodesInItem(Item* item);
 // "  0 (empty parse-forest)", "  0 (no start items)"), a newline, on the trace output.
 void NumOfNodesInPF(const ParForest* forest);
 // n, a blank, the number of valid items (state 1) of the chart, a newline (trace).
-void CountNodesInTAB(Table* table, int n);
+void CountNodesInTAB(ChartTable* table, int n);
 // The count as NumOfNodesInPF prints it.
 std::string CountText(double count);
 

@@ -21,7 +21,7 @@ class ShowAuxTest : public ::testing::Test {
 TEST_F(ShowAuxTest, AStartItemBuiltInTwoWaysCountsTwoParses) {
   test::TestGrammar grammar("S A B C ; a_ b_ ; S A B ; S A C ; S A ; A a_ ; B b_ ; C b_ ; #");
   ASSERT_TRUE(grammar.ok());
-  Table* table = test::ParseWords("a_ b_");
+  ChartTable* table = test::ParseWords("a_ b_");
   ASSERT_NE(table, nullptr);
   ParForest* forest = GenParF(table, 2);
   ASSERT_FALSE(ParForestEmpty(forest));
@@ -49,7 +49,7 @@ TEST_F(ShowAuxTest, AStartItemBuiltInTwoWaysCountsTwoParses) {
 TEST_F(ShowAuxTest, MissingForestsAndSentencesWithoutParses) {
   test::TestGrammar grammar("S A B ; a_ b_ ; S A B ; A a_ ; B b_ ; #");
   ASSERT_TRUE(grammar.ok());
-  Table* table = test::ParseWords("b_ a_");
+  ChartTable* table = test::ParseWords("b_ a_");
   ParForest* forest = GenParF(table, 2);
   EXPECT_EQ(ParForestEmpty(forest), 1);
   test::TraceCapture trace;

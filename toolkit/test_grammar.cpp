@@ -94,7 +94,7 @@ Word* Sentence(const std::string& blank_separated) {
   return Sentence(words);
 }
 
-Table* ParseWords(const std::string& blank_separated) {
+ChartTable* ParseWords(const std::string& blank_separated) {
   Word* sentence = Sentence(blank_separated);
   int n = core._sen_length;
   core.ERROR = 0;
@@ -107,7 +107,7 @@ Table* ParseWords(const std::string& blank_separated) {
     std::free(tags);
     return nullptr;
   }
-  Table* table = nullptr;
+  ChartTable* table = nullptr;
   PARSE(&table, tags, n, nullptr);
   std::free(tags);
   return table;

@@ -53,6 +53,6 @@ Word* Sentence(const std::string& blank_separated);
 
 // Tags the current input (unknown words get "xxxunknown_" when the grammar has it) and
 // parses it; the chart, or null when tagging failed.
-Table* ParseWords(const std::string& blank_separated);
+ChartTable* ParseWords(const std::string& blank_separated);
 
 }  // namespace vartok::test

@@ -84,7 +84,7 @@ struct ActiveGrammar : GrammarTablesRef {
 extern ActiveGrammar grammar;
 
 struct Word;
-struct Table;
+struct ChartTable;
 
 // Settings and state of the chart core that the toolkit reads.  The driver sets the
 // settings before a run; the chart core keeps the current input here.  No toolkit module
@@ -116,7 +116,7 @@ struct CoreSettings {
   // The current input: its word records and length, and the chart PARSE filled last.
   Word* S = nullptr;
   int _sen_length = 0;
-  Table* THETABLE = nullptr;
+  ChartTable* THETABLE = nullptr;
 };
 extern CoreSettings core;
 

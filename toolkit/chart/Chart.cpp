@@ -205,7 +205,7 @@ void POldItem(const Item* item) {
 // ---- The table.
 
 namespace {
-void MakeStarts(Table* table) {
+void MakeStarts(ChartTable* table) {
   table->starts_size = grammar.NonTSize;
   table->words_per_set = (grammar.NonTSize + 63) / 64;
   table->starts = ChartNew<uint64_t>(static_cast<std::size_t>(table->n + 1) * table->words_per_set);
@@ -213,10 +213,10 @@ void MakeStarts(Table* table) {
 }
 }  // namespace
 
-Table* CrTable(int n) {
+ChartTable* CrTable(int n) {
   if (n < 0) n = 0;
   VT_ASSERT(n <= kMaxSentenceLength);
-  Table* table = ChartNew<Table>();
+  ChartTable* table = ChartNew<ChartTable>();
   table->n = n;
   table->cells = ChartNew<Entry*>(static_cast<std::size_t>(n + 1) * (n + 1));
   MakeStarts(table);
@@ -224,16 +224,16 @@ Table* CrTable(int n) {
   return table;
 }
 
-void FreeTable(Table* table, int) {
+void FreeTable(ChartTable* table, int) {
   if (core.THETABLE == table) core.THETABLE = nullptr;
 }
 
-Entry** ENTRY_Of(Table* table, int i, int j) {
+Entry** ENTRY_Of(ChartTable* table, int i, int j) {
   VT_ASSERT(table && 0 <= i && i < j && j <= table->n);
   return &table->cells[i * (table->n + 1) + j];
 }
 
-Entry* NewEntry(Table* table, int i, int j, int flag) {
+Entry* NewEntry(ChartTable* table, int i, int j, int flag) {
   Entry* entry = InitSet(i, j);
   if (!flag) FreeFastExtension(entry);
   *ENTRY_Of(table, i, j) = entry;
@@ -241,14 +241,14 @@ Entry* NewEntry(Table* table, int i, int j, int flag) {
   return entry;
 }
 
-void UpdateEntry(Table* table, Item* item, int i, int j) {
+void UpdateEntry(ChartTable* table, Item* item, int i, int j) {
   Entry** cell = ENTRY_Of(table, i, j);
   if (!*cell) *cell = InitSet(i, j);
   Add(item, *cell);
   InvalidateStarts(table, i);
 }
 
-void CompactEntry(Table* table, int i, int j, int flag) {
+void CompactEntry(ChartTable* table, int i, int j, int flag) {
   Entry** cell = ENTRY_Of(table, i, j);
   if (!*cell) return;
   Entry* fresh = InitSet(i, j);
@@ -261,7 +261,7 @@ void CompactEntry(Table* table, int i, int j, int flag) {
   InvalidateStarts(table, i);
 }
 
-void FreeUnvalidItems(Table* table, int n) {
+void FreeUnvalidItems(ChartTable* table, int n) {
   MapOnTableEntries(table, n, [&](int i, int j, Entry** cell) {
     if (!*cell) return;
     XSetsMap(*cell, [](Item* item) {
@@ -271,11 +271,11 @@ void FreeUnvalidItems(Table* table, int n) {
   });
 }
 
-void InvalidateStarts(Table* table, int i) {
+void InvalidateStarts(ChartTable* table, int i) {
   if (table && i >= 0 && i <= table->n) table->starts_valid[i] = 0;
 }
 
-const uint64_t* StartsAt(Table* table, int i) {
+const uint64_t* StartsAt(ChartTable* table, int i) {
   if (table->starts_size != grammar.NonTSize) MakeStarts(table);
   uint64_t* set = table->starts + static_cast<std::size_t>(i) * table->words_per_set;
   if (table->starts_valid[i]) return set;
@@ -292,19 +292,19 @@ const uint64_t* StartsAt(Table* table, int i) {
   return set;
 }
 
-void MapOnTableEntries(Table* table, int n, const EntryFn& fn) {
+void MapOnTableEntries(ChartTable* table, int n, const EntryFn& fn) {
   for (int i = n - 1; i >= 0; --i) {
     for (int j = i + 1; j <= n; ++j) fn(i, j, ENTRY_Of(table, i, j));
   }
 }
 
-void RevMapOnTableEntries(Table* table, int n, const EntryFn& fn) {
+void RevMapOnTableEntries(ChartTable* table, int n, const EntryFn& fn) {
   for (int i = 0; i < n; ++i) {
     for (int j = n; j > i; --j) fn(i, j, ENTRY_Of(table, i, j));
   }
 }
 
-void MapOnEntriesForSpan(Table* table, int length, int n, const EntryFn& fn) {
+void MapOnEntriesForSpan(ChartTable* table, int length, int n, const EntryFn& fn) {
   for (int i = 0; i + length <= n; ++i) fn(i, i + length, ENTRY_Of(table, i, i + length));
 }
 
@@ -314,12 +314,12 @@ void MapBetweenIJ(int i, int j, const std::function<void(int, int)>& fn) {
   }
 }
 
-void MapOnEntriesBetweenIJ(Table* table, int i, int j, const EntryFn& fn) {
+void MapOnEntriesBetweenIJ(ChartTable* table, int i, int j, const EntryFn& fn) {
   MapBetweenIJ(i, j, [&](int a, int b) { fn(a, b, ENTRY_Of(table, a, b)); });
 }
 
 void MapOnWGsSetOfEntries(const EntryFn& fn) {
-  Table* table = core.THETABLE;
+  ChartTable* table = core.THETABLE;
   if (!table) return;
   MapOnEntriesForSpan(table, 1, table->n, fn);
 }

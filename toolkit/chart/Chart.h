@@ -144,7 +144,7 @@ void fPItem(FILE* stream, const Item* item);
 
 // The chart table of an input of n words: one entry cell per span (i, j), i < j.
 struct Entry;
-struct Table {
+struct ChartTable {
   int n;
   Entry** cells;  // (n + 1) * (n + 1), cell i * (n + 1) + j
   // Nonterminals that have an ended item starting at position p (bitset per position),
@@ -158,25 +158,25 @@ struct Table {
 // Positions are 16-bit: the longest input a chart holds.
 inline constexpr int kMaxSentenceLength = 65535;
 
-Table* CrTable(int n);  // n at most kMaxSentenceLength
-void FreeTable(Table* table, int n);
+ChartTable* CrTable(int n);  // n at most kMaxSentenceLength
+void FreeTable(ChartTable* table, int n);
 // Address of the cell of entry (i, j); callers read and replace the entry through it.
-Entry** ENTRY_Of(Table* table, int i, int j);
+Entry** ENTRY_Of(ChartTable* table, int i, int j);
 // A fresh empty entry in cell (i, j); flag 1 builds the fast indexes when
 // USE_FAST_ARRAYS says so, 0 never.
-Entry* NewEntry(Table* table, int i, int j, int flag);
+Entry* NewEntry(ChartTable* table, int i, int j, int flag);
 // The item added to entry (i, j) (created when absent).
-void UpdateEntry(Table* table, Item* item, int i, int j);
+void UpdateEntry(ChartTable* table, Item* item, int i, int j);
 // Entry (i, j) rebuilt without freed items; flag as for NewEntry.
-void CompactEntry(Table* table, int i, int j, int flag);
+void CompactEntry(ChartTable* table, int i, int j, int flag);
 // Frees every item whose state is not 1 (not in a complete parse once GenParF has
 // marked the chart) and compacts every entry.  A valid item's added-by lists hold valid
 // items only (marking walks whole lists), so nothing left points to a freed item.
-void FreeUnvalidItems(Table* table, int n);
+void FreeUnvalidItems(ChartTable* table, int n);
 // The entry starting at i has changed: the nonterminals starting there are recomputed.
-void InvalidateStarts(Table* table, int i);
+void InvalidateStarts(ChartTable* table, int i);
 // The nonterminals with an ended item over some span (i, m): a bitset by code.
-const uint64_t* StartsAt(Table* table, int i);
+const uint64_t* StartsAt(ChartTable* table, int i);
 inline bool InStarts(const uint64_t* set, int nt) {
   return (set[nt >> 6] >> (nt & 63)) & 1;
 }
@@ -185,12 +185,12 @@ inline bool InStarts(const uint64_t* set, int nt) {
 // spans inside it (start n-1 down to 0, and for each start the ends upwards: the order
 // PARSE fills the table in); RevMapOnTableEntries exactly in reverse.
 using EntryFn = std::function<void(int, int, Entry**)>;
-void MapOnTableEntries(Table* table, int n, const EntryFn& fn);
-void RevMapOnTableEntries(Table* table, int n, const EntryFn& fn);
+void MapOnTableEntries(ChartTable* table, int n, const EntryFn& fn);
+void RevMapOnTableEntries(ChartTable* table, int n, const EntryFn& fn);
 // The spans of one length, starts upwards.
-void MapOnEntriesForSpan(Table* table, int length, int n, const EntryFn& fn);
+void MapOnEntriesForSpan(ChartTable* table, int length, int n, const EntryFn& fn);
 // The spans inside (i, j), (i, j) itself included, in table order.
-void MapOnEntriesBetweenIJ(Table* table, int i, int j, const EntryFn& fn);
+void MapOnEntriesBetweenIJ(ChartTable* table, int i, int j, const EntryFn& fn);
 // fn(a, b) for the same spans, without a table.
 void MapBetweenIJ(int i, int j, const std::function<void(int, int)>& fn);
 // The lexical entries (i, i+1) of the current table, i upwards.

@@ -65,7 +65,7 @@ bool HasChild(const Item* item, const Item* child) {
 // Building one span.
 class SpanBuilder {
  public:
-  SpanBuilder(Table* table, int i, int j)
+  SpanBuilder(ChartTable* table, int i, int j)
       : table_(table),
         i_(i),
         j_(j),
@@ -97,7 +97,7 @@ class SpanBuilder {
   int LevelOf(Item* item, int rank);
   void LinkAll(Item* item, PList children, AddedByList* shared, int max_level);
 
-  Table* table_;
+  ChartTable* table_;
   int i_, j_;
   const BoundGrammar* g_;
   Scratch& s_;
@@ -344,7 +344,7 @@ void SpanBuilder::Close() {
 
 }  // namespace
 
-void InitLexicalEntry(Table* table, int i, Word* word, int tag) {
+void InitLexicalEntry(ChartTable* table, int i, Word* word, int tag) {
   Entry** cell = ENTRY_Of(table, i, i + 1);
   if (!*cell) NewEntry(table, i, i + 1, 1);
   const TermStruct* term = Term_Ptr_Of(tag);
@@ -356,7 +356,7 @@ void InitLexicalEntry(Table* table, int i, Word* word, int tag) {
   InvalidateStarts(table, i);
 }
 
-void Complete(Table* table, int i, int j, Duo*) {
+void Complete(ChartTable* table, int i, int j, Duo*) {
   if (!ActiveBinding()) Fatal(stderr, "Err: no active grammar to parse with\n");
   SpanBuilder span(table, i, j);
   if (j - i >= 2) span.Combine();
@@ -364,10 +364,10 @@ void Complete(Table* table, int i, int j, Duo*) {
   InvalidateStarts(table, i);
 }
 
-Table* PARSE(Table** table, int* tags, int n, Duo* counters) {
+ChartTable* PARSE(ChartTable** table, int* tags, int n, Duo* counters) {
   if (n < 1) EXIT(4);
   if (!*table) *table = CrTable(n);
-  Table* t = *table;
+  ChartTable* t = *table;
   core.THETABLE = t;
   std::vector<Word*> words(n, nullptr);
   int k = 0;
@@ -379,7 +379,7 @@ Table* PARSE(Table** table, int* tags, int n, Duo* counters) {
   return t;
 }
 
-ChartSize SizeOfChart(Table* table, int n) {
+ChartSize SizeOfChart(ChartTable* table, int n) {
   ChartSize size;
   MapOnTableEntries(table, n, [&](int, int, Entry** cell) {
     SetsMap(*cell, [&](Item* item) {

@@ -31,12 +31,12 @@ namespace vartok {
 
 // The filled chart of the current input (core.S, n words, terminal codes `tags`).  The
 // table is created when *table is null.  n < 1 ends the run with code 4 (EXIT).
-Table* PARSE(Table** table, int* tags, int n, Duo* counters);
+ChartTable* PARSE(ChartTable** table, int* tags, int n, Duo* counters);
 // Builds entry (i, j) from the complete entries inside it (steps 2 and 3 above).  Items
 // already in the entry are kept and built on.
-void Complete(Table* table, int i, int j, Duo* counters);
+void Complete(ChartTable* table, int i, int j, Duo* counters);
 // Step 1 for word i (its record and terminal code).
-void InitLexicalEntry(Table* table, int i, Word* word, int tag);
+void InitLexicalEntry(ChartTable* table, int i, Word* word, int tag);
 
 // Size of a filled chart.
 struct ChartSize {
@@ -44,6 +44,6 @@ struct ChartSize {
   long ended = 0;
   long cells = 0;  // added-by cells of the items with lists of their own
 };
-ChartSize SizeOfChart(Table* table, int n);
+ChartSize SizeOfChart(ChartTable* table, int n);
 
 }  // namespace vartok

@@ -166,7 +166,7 @@ class ChartParseTest : public ::testing::Test {
 
   // The parse count of the sentence and the trees of its start items.
   double Count(const std::string& sentence, std::vector<std::string>* trees = nullptr) {
-    Table* table = ParseWords(sentence);
+    ChartTable* table = ParseWords(sentence);
     if (!table) return -1;
     ParForest* forest = GenParF(table, core._sen_length);
     double count = 0;
@@ -264,7 +264,7 @@ TEST_F(ChartParseTest, AmbiguityGrowsAsTheCatalanNumbers) {
 TEST_F(ChartParseTest, AUnaryChainInOneSpanLiesOnLevelsAndIsVisitedBottomUp) {
   TestGrammar grammar("X Y Z ; w_ ; X Y ; Y Z ; Z w_ ; #");
   ASSERT_TRUE(grammar.ok());
-  Table* table = ParseWords("w_");
+  ChartTable* table = ParseWords("w_");
   ASSERT_NE(table, nullptr);
   std::vector<std::pair<std::string, int>> visited;
   MapOnLevelsOf(*ENTRY_Of(table, 0, 1),
@@ -305,7 +305,7 @@ TEST_F(ChartParseTest, UnaryCyclesEndAndNoItemIsItsOwnDescendant) {
 TEST_F(ChartParseTest, AnUnknownWordIsParsedWithTheUnknownTerminalAndItsProbability) {
   TestGrammar grammar(kUnknown);
   ASSERT_TRUE(grammar.ok());
-  Table* table = ParseWords("john_ blorf_");
+  ChartTable* table = ParseWords("john_ blorf_");
   ASSERT_NE(table, nullptr);
   Word* blorf = core.S->next;
   EXPECT_EQ(blorf->unknown, 1);
@@ -326,7 +326,7 @@ TEST_F(ChartParseTest, AnUnknownWordIsParsedWithTheUnknownTerminalAndItsProbabil
 TEST_F(ChartParseTest, OnlyItemsThatCanBeCompletedWait) {
   TestGrammar grammar(kAttachment);
   ASSERT_TRUE(grammar.ok());
-  Table* table = ParseWords("john_ sees_ mary_");
+  ChartTable* table = ParseWords("john_ sees_ mary_");
   ASSERT_NE(table, nullptr);
   MapOnTableEntries(table, 3, [&](int i, int j, Entry** cell) {
     SetsMapOths(*cell, [&](Item* item) {
@@ -346,7 +346,7 @@ TEST_F(ChartParseTest, AnEmptyInputEndsTheRunWithCodeFour) {
   TestGrammar grammar(kAttachment);
   ASSERT_TRUE(grammar.ok());
   SetExitHandler(ThrowParseExit);
-  Table* table = nullptr;
+  ChartTable* table = nullptr;
   try {
     PARSE(&table, nullptr, 0, nullptr);
     FAIL() << "PARSE returned";

@@ -78,7 +78,7 @@ TEST_F(ChartTest, ItemsTheirSymbolsAndTheirIdentity) {
 
 TEST_F(ChartTest, TableMapsVisitEverySpanInTheOrdersGiven) {
   const int n = 4;
-  Table* table = CrTable(n);
+  ChartTable* table = CrTable(n);
   std::vector<std::pair<int, int>> order, reverse;
   MapOnTableEntries(table, n, [&](int i, int j, Entry** cell) {
     EXPECT_EQ(cell, ENTRY_Of(table, i, j));
@@ -112,7 +112,7 @@ TEST_F(ChartTest, TableMapsVisitEverySpanInTheOrdersGiven) {
 
 TEST_F(ChartTest, EntriesAreMadeUpdatedAndCompacted) {
   core._sen_length = 2;
-  Table* table = CrTable(2);
+  ChartTable* table = CrTable(2);
   EXPECT_EQ(*ENTRY_Of(table, 0, 1), nullptr);
   Entry* entry = NewEntry(table, 0, 1, 1);
   EXPECT_EQ(*ENTRY_Of(table, 0, 1), entry);

@@ -68,7 +68,7 @@ TEST_F(GrammarBindingTest, AChartOutlivesAChangeOfTheActiveGrammar) {
   ASSERT_TRUE(small.ok() && large.ok());
   InitGrammarNum(1);
   core._sen_length = 2;
-  Table* table = CrTable(2);
+  ChartTable* table = CrTable(2);
   Entry* entry = NewEntry(table, 0, 1, 1);
   ASSERT_NE(entry->FastLHS, nullptr);
   EXPECT_FALSE(InStarts(StartsAt(table, 0), 0));

@@ -232,7 +232,7 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
   manifest << "# vartok model folder (docs/model-folder.md)\n"
            << "format-version = " << kFormatVersion << "\n"
            << "grammars = 1\n"
-           << "symbols = grammar-text\n"
+           << "symbols = grammar-names\n"
            << "grammar1.source = " << fs::path(grammar_text).filename().string() << "\n"
            << "grammar1.text = grammar1.txt\n"
            << "grammar1.tables = grammar1.c\n"

@@ -8,11 +8,10 @@
 #include <cstdlib>
 
 #include "DefsGrammar.h"
-#include "GramWriter.h"
+#include "GrammarNames.h"
 #include "ParseForest.h"
 #include "SetsHashed.h"
 #include "ShowAux.h"
-#include "cfgtree.h"
 #include "chart/ChartArena.h"
 #include "chart/ChartParse.h"
 
@@ -64,7 +63,7 @@ std::vector<std::string> SplitWords(std::string_view line) {
 }
 
 std::string InputTerminal(std::string_view word) {
-  return gramwriter::GrammarTextSymbol(PtbTerminal(word));
+  return TerminalOfWord(word);
 }
 
 SentenceResult AnswerLine(std::string_view line, long line_number, const Options& options) {

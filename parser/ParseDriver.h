@@ -1,9 +1,10 @@
 // ParseDriver: vartok-parse's work, one input line at a time.
 //
 // A line is a sentence: words separated by blanks or tabs, Penn-style tokens as in the
-// treebank's text files.  Each word is looked up as the terminal the tree converter
-// makes of it (PtbTerminal: "," becomes "ZCM_") in the grammar text's symbol form
-// (GrammarTextSymbol).  One run of the chart core is one sentence: tagging
+// treebank's text files.  Each word is looked up as its terminal in the grammar text
+// (TerminalOfWord of GrammarNames: the tree converter's renaming of "," and ":" and the
+// grammar names of other characters, "," is "ZCM_", "Nov." is "NovZPT_").  One run of
+// the chart core is one sentence: tagging
 // (TagSentence, TagUnknownWs), PARSE, the parse forest.  A run that ends through EXIT
 // (3 unknown word without an unknown-word terminal, 4 empty line, 6 no parse) is caught
 // here: the line is still answered, with an empty parse forest, and a warning naming

@@ -81,55 +81,6 @@ void WRITEI(long long value) {
   std::fwrite(buffer, 1, result.ptr - buffer, Out());
 }
 
-namespace {
-bool AlphaNum(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
-std::string GrammarTextSymbol(std::string_view label) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  bool terminal = !label.empty() && label.back() == '_';
-  bool strudel = !terminal && !label.empty() && label.back() == '@';
-  std::size_t body = label.size() - ((terminal || strudel) ? 1 : 0);
-  std::string symbol;
-  symbol.reserve(label.size() + 8);
-  for (std::size_t k = 0; k < body; ++k) {
-    unsigned char c = static_cast<unsigned char>(label[k]);
-    bool digit_first = k == 0 && !terminal && c >= '0' && c <= '9';
-    if (AlphaNum(c) && !digit_first) {
-      symbol += static_cast<char>(c);
-    } else {
-      symbol += '-';
-      symbol += kHex[c >> 4];
-      symbol += kHex[c & 15];
-    }
-  }
-  if (terminal || strudel) symbol += label.back();
-  return symbol;
-}
-
-std::string LabelOfGrammarTextSymbol(std::string_view symbol) {
-  std::string label;
-  label.reserve(symbol.size());
-  for (std::size_t k = 0; k < symbol.size(); ++k) {
-    int hi, lo;
-    if (symbol[k] == '-' && k + 2 < symbol.size() && (hi = HexValue(symbol[k + 1])) >= 0 &&
-        (lo = HexValue(symbol[k + 2])) >= 0) {
-      label += static_cast<char>(hi * 16 + lo);
-      k += 2;
-    } else {
-      label += symbol[k];
-    }
-  }
-  return label;
-}
-
 std::string FormX(const char* name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string form;

@@ -70,17 +70,6 @@ std::string FormX(const char* name);
 // 1 when the name is a terminal: it carries an underscore.
 int TerminalSym(const char* name);
 
-// The form of a treebank label that the grammar text can hold as one symbol.  gramcomp's
-// scanner reads a symbol only from letters, digits and "-" (a few more in places), so
-// every other byte, and "-" itself, becomes "-" and two upper-case hex digits, except a
-// final "_" (a terminal) and a final "@" of a nonterminal; a nonterminal may not begin
-// with a digit, so a first digit is written the same way.  Letters and digits stand for
-// themselves: "NP", "john_" and "xxxunknown_" are unchanged; "PRP$" is "PRP-24",
-// "Corp._" is "Corp-2E_", "," as read from a Penn treebank ("ZCM_") is unchanged.
-// LabelOfGrammarTextSymbol gives the label back.
-std::string GrammarTextSymbol(std::string_view label);
-std::string LabelOfGrammarTextSymbol(std::string_view symbol);
-
 // Called once before reading: a fresh probability list, no codes, no slots.
 void CrWord_Hash();
 // Called once after the terminal section: empty code lists and slot arrays.

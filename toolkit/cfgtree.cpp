@@ -479,7 +479,8 @@ class FormReader {
       Fail("the %s \"%s\" has a character the symbol tables refuse (byte %d)",
            word ? "word" : "label", Shown(token_).c_str(), b);
     }
-    label_ = word ? PtbTerminal(token_) : PtbLabel(token_);
+    label_ = PtbLabel(token_);
+    if (word) label_.push_back('_');
     if (label_.size() > MAX_LABEL_LENGTH) {
       Fail("the %s \"%.40s...\" is longer than %zu characters", word ? "word" : "label",
            Shown(token_).c_str(), MAX_LABEL_LENGTH);
@@ -724,12 +725,6 @@ std::string PtbLabel(std::string_view token) {
     }
   }
   return label;
-}
-
-std::string PtbTerminal(std::string_view word) {
-  std::string terminal = PtbLabel(word);
-  terminal.push_back('_');
-  return terminal;
 }
 
 // ---- Symbols and rule strings.

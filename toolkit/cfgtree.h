@@ -140,8 +140,6 @@ void write_cfg_with_freq(FILE* file, const CfgTree* tree);
 void read_ptb(FILE* file, CfgTree* tree);
 // The Penn-style token as a label of the tree forms ("," to "ZCM", ":" to "ZCL").
 std::string PtbLabel(std::string_view token);
-// The terminal that read_ptb makes of a word: its label followed by "_".
-std::string PtbTerminal(std::string_view word);
 
 // ---- Symbols and rule strings.  Every symbol is added to the global symbol table with
 // the value globals.TreeFreq.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The chart core at the scale of a treebank grammar: a PCFG read off the WSJ sample's
-# training trees (right-linear binarized by the tree converter's split, rules counted;
-# wsj_pcfg_gen) becomes a model (vartok-model), and vartok-parse --count fills the
-# chart of every development sentence and counts its parses.  Prints the grammar's
+# The chart core at the scale of a treebank grammar: the grammar read off the WSJ
+# sample's training trees by vartok-extract (right-linear binarized, words seen once
+# made "xxxunknown_"; depth 1, a treebank PCFG, unless DEPTH says otherwise) becomes a
+# model (vartok-model), and vartok-parse --count fills the chart of every development
+# sentence and counts its parses.  Prints the grammar's
 # size, the sentences per second, the processor time to fill the charts and to answer
 # every line (filling, counting the parses, marking the items in them), the largest
 # chart and the peak memory; the last line holds the figures.  Targets: the whole
@@ -11,13 +12,15 @@
 #
 # Usage: bench/chart/run_chart_bench.sh [TRAIN.mrg [DEV.txt]]
 #   defaults: ../shared/data/wsj-sample/train.mrg and dev.txt (relative to the project)
-#   BUILD_DIR (default build) holds bin/wsj_pcfg_gen, vartok-model, vartok-parse.
+#   BUILD_DIR (default build) holds bin/vartok-extract, vartok-model, vartok-parse.
+#   DEPTH (default 1): the depth of the extracted subtrees.  The rules, and so the charts,
+#   are the same at every depth; deeper grammars have more node records to load.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 train=$(realpath "${1:-../shared/data/wsj-sample/train.mrg}")
 dev=$(realpath "${2:-../shared/data/wsj-sample/dev.txt}")
 bin=$(realpath "${BUILD_DIR:-build}/bin")
-for p in wsj_pcfg_gen vartok-model vartok-parse; do
+for p in vartok-extract vartok-model vartok-parse; do
   if [ ! -x "$bin/$p" ]; then
     echo "run_chart_bench: $bin/$p is not built (cmake --build --preset default)" >&2
     exit 2
@@ -29,8 +32,8 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$bin/wsj_pcfg_gen" "$train" "$work/grammar.txt"
-"$bin/vartok-model" "$work/grammar.txt" "$work/model" 2>&1 | tail -1
+"$bin/vartok-extract" -q -d "${DEPTH:-1}" "$train" "$work/extracted"
+"$bin/vartok-model" "$work/extracted/grammar.txt" "$work/model" 2>&1 | tail -1
 
 "$bin/vartok-parse" --count --stats "$work/model" <"$dev" >"$work/out" 2>"$work/err"
 # vartok-parse: N lines: charts filled in F s, answered in A s (processor time), largest

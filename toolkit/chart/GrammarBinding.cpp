@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "DefsGrammar.h"
+#include "HebrewMorphology.h"
 #include "RAMcodes.h"
 #include "SetsHashed.h"
 
@@ -184,6 +186,7 @@ void UnbindGrammars() {
   for (auto& g : bound) g.reset();
   active = nullptr;
   grammar = ActiveGrammar{};
+  ResetTerminalTable();
   ResetBuffering();
   ReleaseRAM_RApps();
 }
@@ -209,6 +212,8 @@ void InitGrammarNum(int number) {
   grammar.Active_Grammar_Number = number;
   grammar.G_Array = grammar.NTArray;
   TotalRootsNum = g->total_roots;
+  // The similar-word search of unknown words reads the active grammar's terminals.
+  SetTerminalTable({Map_On_All_Terminals, T_NUM_Of});
 }
 
 R_Apps* GetR_A(const R_AppsPlace* slot) {

@@ -112,7 +112,8 @@ const BoundGrammar* ActiveBinding();             // null when none is active
 
 // Makes a bound grammar the active one ("Err: grammar %d is not bound\n" on standard
 // error and status 1 otherwise).  Also resets the buffers and the rule-application cache
-// of RAMcodes when the active grammar changes.
+// of RAMcodes when the active grammar changes, and hands the active grammar's terminals
+// to the similar-word search of unknown words (SetTerminalTable).
 void InitGrammarNum(int number);
 
 // Rule applications and child places of the active grammar through the buffers.

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "DefsGrammar.h"
+#include "HebrewMorphology.h"
+#include "UnknownWords.h"
 #include "SetsHashed.h"
 #include "test_grammar.h"
 #include "test_support.h"
@@ -48,6 +50,16 @@ TEST_F(GrammarBindingTest, TwoGrammarsInOneDriverEachAnswerTheirOwnLookups) {
     EXPECT_EQ(grammar.BRSize, c.binary);
     EXPECT_EQ(RNumOfT("S", "rent_"), c.number == 2 ? 2 : -1);
   }
+  // The similar-word search of unknown words sees the active grammar's terminals.
+  _PoSTagSequencesInput = 1;
+  testing::internal::CaptureStderr();
+  InitGrammarNum(2);
+  std::string in_second = FindMostSimilarWord("loopx");
+  InitGrammarNum(1);
+  std::string in_first = FindMostSimilarWord("runx");
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(in_second.find("loopt"), std::string::npos) << in_second;
+  EXPECT_NE(in_first.find("runs"), std::string::npos) << in_first;
   // Items made while grammar 1 is active remember their rule there.
   InitGrammarNum(1);
   EXPECT_EQ(NewItem(0, kBinaryRule, 3, 0, 2)->RuleNumG1, 0);

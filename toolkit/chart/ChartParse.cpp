@@ -23,9 +23,8 @@ struct Scratch {
   std::vector<int> touched_unary, touched_waiting, touched_ended;
   std::vector<uint32_t> queued, finished;  // by nonterminal: stamps of the current span
   uint32_t stamp = 0;
-  // The combinations of one span: (ended item, earlier item, child list), and per
-  // binary rule the number of its cells and the next free one, so that each item's
-  // cells lie side by side (the passes over the chart read them in a row).
+  // The combinations of one span, (ended item, earlier item, child list), and per binary
+  // rule the number of its cells, so that each item's cells go into one array.
   struct Pair {
     Item* item;
     Item* earlier;
@@ -74,8 +73,7 @@ class SpanBuilder {
         t_(g_->tables),
         entry_(*ENTRY_Of(table, i, j)) {
     if (!entry_) entry_ = NewEntry(table, i, j, 1);
-    preloaded_ = entry_->count > 0;
-    if (preloaded_) Preload();
+    if (entry_->count > 0) Preload();
   }
 
   ~SpanBuilder() {
@@ -103,7 +101,6 @@ class SpanBuilder {
   Scratch& s_;
   const GrammarTablesRef& t_;
   Entry* entry_;
-  bool preloaded_ = false;
   std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>,
                       std::greater<std::pair<int, int>>>
       heap_;  // (rank, nonterminal)

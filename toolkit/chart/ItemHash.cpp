@@ -20,13 +20,9 @@ inline uint32_t HashOf(const Item* item) {
   return static_cast<uint32_t>(key >> 32);
 }
 
-void Grow(HashTB* table) {
-  uint32_t cap = table->cap * 2;
-  Item** items = static_cast<Item**>(ChartAlloc(sizeof(Item*) * cap));
-  std::memcpy(items, table->items, sizeof(Item*) * table->count);
-  table->items = items;
-  table->cap = cap;
-  uint32_t slots = (table->mask + 1) * 2;
+// The slots of the items' index, made from the items (slot count twice the capacity).
+void Index(HashTB* table) {
+  uint32_t slots = table->cap * 2;
   table->slots = static_cast<uint32_t*>(ChartAllocZero(sizeof(uint32_t) * slots));
   table->mask = slots - 1;
   for (uint32_t k = 0; k < table->count; ++k) {
@@ -36,12 +32,19 @@ void Grow(HashTB* table) {
   }
 }
 
+void Grow(HashTB* table) {
+  uint32_t cap = table->cap * 2;
+  Item** items = static_cast<Item**>(ChartAlloc(sizeof(Item*) * cap));
+  std::memcpy(items, table->items, sizeof(Item*) * table->count);
+  table->items = items;
+  table->cap = cap;
+  if (table->slots) Index(table);
+}
+
 HashTB* NewTable(uint32_t cap) {
   HashTB* table = ChartNew<HashTB>();
   table->cap = cap;
   table->items = static_cast<Item**>(ChartAlloc(sizeof(Item*) * cap));
-  table->mask = cap * 2 - 1;
-  table->slots = static_cast<uint32_t*>(ChartAllocZero(sizeof(uint32_t) * cap * 2));
   return table;
 }
 
@@ -59,6 +62,7 @@ HashTB* InitHashTB() {
 
 Item** SearchHT(const Item* item, HashTB* table) {
   if (!table) return nullptr;
+  if (!table->slots) Index(table);
   uint32_t at = HashOf(item) & table->mask;
   while (uint32_t k = table->slots[at]) {
     Item** cell = &table->items[k - 1];
@@ -70,9 +74,10 @@ Item** SearchHT(const Item* item, HashTB* table) {
 
 void EnterHTNew(Item* item, HashTB* table) {
   if (table->count == table->cap) Grow(table);
+  table->items[table->count++] = item;
+  if (!table->slots) return;
   uint32_t at = HashOf(item) & table->mask;
   while (table->slots[at]) at = (at + 1) & table->mask;
-  table->items[table->count++] = item;
   table->slots[at] = table->count;
 }
 

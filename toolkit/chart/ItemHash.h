@@ -2,6 +2,8 @@
 //
 // A table keeps its items in the order they were entered (the order every map visits)
 // and finds an item equal by EqItem (same kind, rule, dot and span) by open addressing.
+// The index is made on the first search: the parser enters items it knows to be new
+// (EnterHTNew) and never searches, so its tables cost no hashing.
 // Tables, their arrays and nothing else come from the chart arena; freed items stay in
 // the table until CompactHashT leaves them out.
 #pragma once
@@ -16,7 +18,7 @@ struct HashTB {
   Item** items;     // entry order
   uint32_t count;   // items entered (freed ones included until compaction)
   uint32_t cap;     // capacity of items
-  uint32_t* slots;  // index + 1 into items, 0 for an empty slot
+  uint32_t* slots;  // index + 1 into items, 0 for an empty slot; null until searched
   uint32_t mask;    // slot count - 1 (a power of two)
 };
 

@@ -153,24 +153,8 @@ int R_Count_Of(const NTStruct* record, int kind) {
 }
 
 RuleStruct* RulePtr_Of(int number, int kind) {
-  RuleStruct* rules = nullptr;
   int size = 0;
-  switch (kind) {
-    case kUnaryRule:
-      rules = grammar.URules, size = grammar.URSize;
-      break;
-    case kBinaryRule:
-      rules = grammar.BRules, size = grammar.BRSize;
-      break;
-    case kTermRule:
-      rules = grammar.TRules, size = grammar.TRSize;
-      break;
-    case kEpsRule:
-      rules = grammar.EpsRules, size = grammar.EpsRSize;
-      break;
-    default:
-      return nullptr;
-  }
+  RuleStruct* rules = grammar.RulesOf(kind, &size);
   if (!rules || number < 0 || number >= size) return nullptr;
   return &rules[number];
 }

@@ -28,24 +28,8 @@ const R_AppsPlace* CheckedSlot(int number, int kind) {
 }  // namespace
 
 R_AppsPlace* WhatPlacePtr(int number, int kind) {
-  R_AppsPlace* slots = nullptr;
   int size = 0;
-  switch (kind) {
-    case kUnaryRule:
-      slots = grammar.U_R_Apps, size = grammar.URSize;
-      break;
-    case kBinaryRule:
-      slots = grammar.B_R_Apps, size = grammar.BRSize;
-      break;
-    case kTermRule:
-      slots = grammar.T_R_Apps, size = grammar.TRSize;
-      break;
-    case kEpsRule:
-      slots = grammar.Eps_R_Apps, size = grammar.EpsRSize;
-      break;
-    default:
-      return nullptr;
-  }
+  R_AppsPlace* slots = grammar.SlotsOf(kind, &size);
   if (!slots || number < 0 || number >= size) return nullptr;
   return &slots[number];
 }

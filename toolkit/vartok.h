@@ -73,6 +73,23 @@ struct GrammarTablesRef {
   int TheProbOfSize = 0;
   const char* CodeBINName = nullptr;  // ".CodesList.binN"
   const char* ChPlBINName = nullptr;  // ".ChildPlace.binN"
+
+  // The rules, or the slots, of a rule kind (1 unary, 2 binary, 3 terminal, 4 epsilon)
+  // and how many there are; null and 0 for another kind.
+  RuleStruct* RulesOf(int kind, int* size) const {
+    RuleStruct* const rules[] = {URules, BRules, TRules, EpsRules};
+    const int sizes[] = {URSize, BRSize, TRSize, EpsRSize};
+    bool known = kind >= 1 && kind <= 4;
+    *size = known ? sizes[kind - 1] : 0;
+    return known ? rules[kind - 1] : nullptr;
+  }
+  R_AppsPlace* SlotsOf(int kind, int* size) const {
+    R_AppsPlace* const slots[] = {U_R_Apps, B_R_Apps, T_R_Apps, Eps_R_Apps};
+    const int sizes[] = {URSize, BRSize, TRSize, EpsRSize};
+    bool known = kind >= 1 && kind <= 4;
+    *size = known ? sizes[kind - 1] : 0;
+    return known ? slots[kind - 1] : nullptr;
+  }
 };
 
 // The active grammar: the tables every grammar module reads.  All zero (no grammar)

@@ -103,23 +103,17 @@ void CheckFiles(const BoundGrammar& g) {
   if (g.places.size() != records * kChildPlaceBytes) {
     Mismatch(g, t.ChPlBINName, "not one child place per node record", -1, 0);
   }
-  struct Kind {
-    int kind;
-    const R_AppsPlace* slots;
-    int size;
-  } kinds[] = {{kUnaryRule, t.U_R_Apps, t.URSize},
-               {kBinaryRule, t.B_R_Apps, t.BRSize},
-               {kTermRule, t.T_R_Apps, t.TRSize},
-               {kEpsRule, t.Eps_R_Apps, t.EpsRSize}};
-  for (const Kind& k : kinds) {
-    if (k.size > 0 && !k.slots) Mismatch(g, t.CodeBINName, "no slots", 0, k.kind);
-    for (int r = 0; r < k.size; ++r) {
-      const R_AppsPlace& s = k.slots[r];
+  for (int kind = kUnaryRule; kind <= kEpsRule; ++kind) {
+    int size = 0;
+    const R_AppsPlace* slots = t.SlotsOf(kind, &size);
+    if (size > 0 && !slots) Mismatch(g, t.CodeBINName, "no slots", 0, kind);
+    for (int r = 0; r < size; ++r) {
+      const R_AppsPlace& s = slots[r];
       int64_t end =
           int64_t{s.Place} + int64_t{kNodeRecordBytes} * (int64_t{s.RootsNum} + s.OthersNum);
       if (s.Place < 0 || s.Place % kNodeRecordBytes != 0 || s.RootsNum < 0 || s.OthersNum < 0 ||
           (s.RootsNum + s.OthersNum > 0 && end > static_cast<int64_t>(g.codes.size()))) {
-        Mismatch(g, t.CodeBINName, "a slot outside the codes file", r, k.kind);
+        Mismatch(g, t.CodeBINName, "a slot outside the codes file", r, kind);
       }
     }
   }
@@ -170,10 +164,11 @@ void BindGrammar(int number, const GrammarTablesRef& tables, const std::string& 
   if (!g->codes.Open(codes)) Fatal(stdout, "Can't open %s\n", codes.c_str());
   if (!g->places.Open(places)) Fatal(stdout, "Can't open %s\n", places.c_str());
   CheckFiles(*g);
-  for (int r = 0; r < tables.TRSize; ++r) g->total_roots += tables.T_R_Apps[r].RootsNum;
-  for (int r = 0; r < tables.URSize; ++r) g->total_roots += tables.U_R_Apps[r].RootsNum;
-  for (int r = 0; r < tables.BRSize; ++r) g->total_roots += tables.B_R_Apps[r].RootsNum;
-  for (int r = 0; r < tables.EpsRSize; ++r) g->total_roots += tables.Eps_R_Apps[r].RootsNum;
+  for (int kind = kUnaryRule; kind <= kEpsRule; ++kind) {
+    int size = 0;
+    const R_AppsPlace* slots = tables.SlotsOf(kind, &size);
+    for (int r = 0; r < size; ++r) g->total_roots += slots[r].RootsNum;
+  }
   RankUnaryRules(g.get());
   if (active == bound[number].get()) {
     active = nullptr;

@@ -45,9 +45,11 @@ class SharedSums {
   uint64_t generation_ = 0;
 };
 
+SharedSums<PListCell> child_list_sums;
+SharedSums<AddedByCell> shared_array_sums;
+
 double ChildrenCount(PList children) {
-  static SharedSums<PListCell> sums;
-  return sums.Of(children, [&] {
+  return child_list_sums.Of(children, [&] {
     double sum = 0;
     for (PList c = children; c; c = c->next) sum += NumOfNodesInItem(static_cast<Item*>(c->elem));
     return sum;
@@ -76,8 +78,8 @@ double NumOfNodesInItem(Item* item) {
         break;
       case 2:
         if (item->flags & kSharedAddedBy) {
-          static SharedSums<AddedByCell> shared;
-          count = shared.Of(item->AddedBy.cells, [&] { return CellsCount(item->AddedBy); });
+          count = shared_array_sums.Of(item->AddedBy.cells,
+                                       [&] { return CellsCount(item->AddedBy); });
         } else {
           count = CellsCount(item->AddedBy);
         }

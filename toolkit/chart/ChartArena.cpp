@@ -8,6 +8,8 @@
 
 namespace vartok {
 
+uint64_t chart_generation = 0;
+
 namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
@@ -21,7 +23,6 @@ struct Arena {
   std::size_t in_use = 0;
   std::size_t peak = 0;
   std::size_t next_chunk = 0;  // index of the next chunk to reuse
-  uint64_t generation = 0;
 
   ~Arena() {
     for (char* c : chunks) std::free(c);
@@ -84,11 +85,7 @@ void ReleaseChartMemory() {
   a.next_chunk = 0;
   a.at = a.end = nullptr;
   a.in_use = 0;
-  ++a.generation;
-}
-
-uint64_t ChartGeneration() {
-  return arena().generation;
+  ++chart_generation;
 }
 
 std::size_t ChartMemoryInUse() {

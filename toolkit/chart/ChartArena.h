@@ -35,7 +35,10 @@ void ReleaseChartMemory();
 
 // Counts the releases: a cache keyed by addresses of chart records is stale once this
 // has changed (the arena hands the same addresses out again).
-uint64_t ChartGeneration();
+extern uint64_t chart_generation;
+inline uint64_t ChartGeneration() {
+  return chart_generation;
+}
 
 // Bytes handed out since the last release, and the largest that figure has been.
 std::size_t ChartMemoryInUse();

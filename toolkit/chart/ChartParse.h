@@ -32,8 +32,9 @@ namespace vartok {
 // The filled chart of the current input (core.S, n words, terminal codes `tags`).  The
 // table is created when *table is null.  n < 1 ends the run with code 4 (EXIT).
 ChartTable* PARSE(ChartTable** table, int* tags, int n, Duo* counters);
-// Builds entry (i, j) from the complete entries inside it (steps 2 and 3 above).  Items
-// already in the entry are kept and built on.
+// Builds entry (i, j) (steps 2 and 3 above) from the entries inside it and the entries
+// starting at j, which must be complete: call it in table order (MapOnTableEntries), as
+// PARSE does.  Items already in the entry are kept and built on.
 void Complete(ChartTable* table, int i, int j, Duo* counters);
 // Step 1 for word i (its record and terminal code).
 void InitLexicalEntry(ChartTable* table, int i, Word* word, int tag);

@@ -20,15 +20,18 @@ standard output.
 Input
   One sentence per line: words separated by blanks or tabs, tokens as in the
   treebank's text files (Penn style: "," ":" "$" "``" ...).  A word is looked
-  up as the terminal the tree converter makes of it ("," is "ZCM_").  A word
-  the grammar does not know is parsed as the unknown-word terminal
-  "xxxunknown_" with lexical probability -10.0 when the grammar has one.
+  up as its terminal in the grammar text, as vartok-extract names it ("," is
+  "ZCM_", "Nov." is "NovZPT_"; docs/training.md).  A word the grammar does
+  not know is parsed as the unknown-word terminal "xxxunknown_" with lexical
+  probability -10.0 when the grammar has one.
 
 Options
   --count     answer each line with two lines: the number of parses
                 length:N  Number of parses:P
-              (or "  0 (no start items)" when the sentence has no parse) and
-              the number of chart items that take part in some parse
+              (N words; P a whole number, written as 1.234567e+89 from 2^53
+              on; "  0 (no start items)" when the sentence has no parse,
+              "  0 (empty parse-forest)" when it could not be parsed) and the
+              number of chart items that take part in some parse
                 N ITEMS
   --stats     per line on standard error: words, chart items, parses, chart
               memory and the processor time to fill the chart and to answer;

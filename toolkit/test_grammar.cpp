@@ -37,8 +37,8 @@ std::string Slurp(const std::string& path) {
 }  // namespace
 
 TestGrammar::TestGrammar(const std::string& text, int number) {
-  char pattern[] = "/tmp/vartok-grammar-XXXXXX";
-  dir_ = mkdtemp(pattern);
+  std::string pattern = (std::filesystem::temp_directory_path() / "vartok-grammar-XXXXXX").string();
+  dir_ = mkdtemp(pattern.data());
   std::ofstream(dir_ + "/grammar.txt") << text;
   std::string n = std::to_string(number);
   std::string number_arg = number > 0 ? " -N " + n : "";

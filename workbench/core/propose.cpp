@@ -1,7 +1,7 @@
 #include "core/propose.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -16,9 +16,6 @@ namespace arbora {
 ProposerState proposer;
 
 namespace {
-
-constexpr std::size_t DEFAULT_CANDIDATE_LIMIT = 1'000'000;
-std::size_t candidate_limit = DEFAULT_CANDIDATE_LIMIT;
 
 // ---- Parent contexts of a daughter's candidates ----------------------------------
 
@@ -106,45 +103,25 @@ class CombinationTable {
     return true;
   }
 
-  // The number of combinations of the selection (saturating).
-  std::size_t combinations() const {
-    std::size_t n = 1;
-    for (const std::vector<Selected>& s : selected_) {
-      if (s.empty()) continue;
-      if (n > std::numeric_limits<std::size_t>::max() / s.size())
-        return std::numeric_limits<std::size_t>::max();
-      n *= s.size();
-    }
-    return n;
-  }
-
-  // combine_entries: one candidate per combination of the selection, the
-  // first daughter turning fastest; `link` is the node's link to the tag.
+  // combine_entries: the node's candidate for the tag under trial, `link`
+  // its link to the tag: per daughter that has candidates the first
+  // selected one of the highest factor, and the product of the factors.
   void combine_entries(LabelLink* link) {
-    const std::size_t n = dtrs_.size();
-    std::vector<std::size_t> index(n, 0);
-    while (true) {
-      ProposalEntry* e = tree_.make<ProposalEntry>();
-      e->link = link;
-      e->dtrs = tree_.make_dtrs(nr());
-      double prob = 1.0;
-      for (std::size_t i = 0; i < n; ++i) {
-        if (selected_[i].empty()) continue;
-        const Selected& s = selected_[i][index[i]];
-        e->dtrs[i] = s.entry;
-        prob *= s.factor;
-      }
-      e->prob = prob;
-      append(node_, e);
-      // The odometer.
-      std::size_t i = 0;
-      for (; i < n; ++i) {
-        if (selected_[i].empty()) continue;
-        if (++index[i] < selected_[i].size()) break;
-        index[i] = 0;
-      }
-      if (i == n) return;
+    ProposalEntry* e = tree_.make<ProposalEntry>();
+    e->link = link;
+    e->dtrs = tree_.make_dtrs(nr());
+    double prob = 1.0;
+    for (std::size_t i = 0; i < dtrs_.size(); ++i) {
+      const std::vector<Selected>& chosen = selected_[i];
+      if (chosen.empty()) continue;
+      const Selected* best = &chosen.front();
+      for (const Selected& s : chosen)
+        if (s.factor > best->factor) best = &s;
+      e->dtrs[i] = best->entry;
+      prob *= best->factor;
     }
+    e->prob = prob;
+    append(node_, e);
   }
 
   static void append(ProposalNode* node, ProposalEntry* e) {
@@ -169,11 +146,6 @@ class CombinationTable {
 bool is_usable_parent(const ParentEntry* e, const ProposalNode* node, int k) {
   return e->parent_syn == node->category && e->dtr_nr == k && e->nr_of_dtrs == node->nr_dtrs &&
          e->checked_count > 0 && search_link(node->category, e->parent_sem);
-}
-
-void drop_entries(ProposalNode* pnode) {
-  pnode->entries = pnode->last = nullptr;
-  pnode->nr_entries = 0;
 }
 
 int do_unselect(Node* node) {
@@ -205,17 +177,8 @@ void guess(ProposalNode* pnode, ProposalEntry* entry, std::vector<Guess>& guesse
 
 }  // namespace
 
-std::size_t max_candidates() {
-  return candidate_limit;
-}
-
-void set_max_candidates(std::size_t n) {
-  candidate_limit = n;
-}
-
 void reset_proposer() {
   proposer = ProposerState{};
-  candidate_limit = DEFAULT_CANDIDATE_LIMIT;
 }
 
 // ---- Building ---------------------------------------------------------------------
@@ -269,22 +232,71 @@ void make_lex_entries(ProposalTree& tree, ProposalNode* pnode) {
   }
 }
 
-bool occurs_with_nr_of_daughters(const ProposalNode* pnode, const LabelEntry* sem) {
-  if (!pnode->first) return true;
+namespace {
+
+// The tags under which `mother` had, in a checked tree, a daughter of
+// category `daughter` at position p of n. A link's parent contexts count in
+// checked trees only while the link does, and the links are sorted by their
+// checked counts. Open word classes have thousands of links, so what was
+// found is kept for as long as no checked count changes.
+class DaughterContexts {
+ public:
+  const std::vector<const LabelEntry*>& tags(const LabelEntry* daughter, const LabelEntry* mother,
+                                             int p, int n) {
+    if (generation_ != state.checked_changes) {
+      found_.clear();
+      generation_ = state.checked_changes;
+    }
+    auto [it, made] = found_.try_emplace(Key{daughter, mother, p, n});
+    if (made)
+      for (const LabelLink* l = daughter->links; l && l->checked_count > 0; l = l->next)
+        for (const ParentEntry* e = l->parents; e; e = e->next)
+          if (e->parent_syn == mother && e->dtr_nr == p && e->nr_of_dtrs == n &&
+              e->checked_count > 0 &&
+              std::find(it->second.begin(), it->second.end(), e->parent_sem) == it->second.end())
+            it->second.push_back(e->parent_sem);
+    return it->second;
+  }
+
+ private:
+  struct Key {
+    const LabelEntry* daughter;
+    const LabelEntry* mother;
+    int p, n;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<const void*>{}(k.daughter) * 31 + std::hash<const void*>{}(k.mother) * 7 +
+             static_cast<std::size_t>(k.p) * 1009 + static_cast<std::size_t>(k.n);
+    }
+  };
+  std::uint64_t generation_ = ~std::uint64_t{0};
+  std::unordered_map<Key, std::vector<const LabelEntry*>, KeyHash> found_;
+};
+
+DaughterContexts daughter_contexts;
+
+// Whether some daughter of the node stood under `sem` of its category.
+bool under_tag_of_mother(const ProposalNode* pnode, const LabelEntry* sem) {
   int p = 1;
-  for (const ProposalNode* d = pnode->first; d; d = d->next, ++p)
-    for (const LabelLink* l = d->category->links; l; l = l->next)
-      for (const ParentEntry* e = l->parents; e; e = e->next)
-        if (e->parent_sem == sem && e->parent_syn == pnode->category && e->dtr_nr == p &&
-            e->nr_of_dtrs == pnode->nr_dtrs && e->checked_count > 0)
-          return true;
+  for (const ProposalNode* d = pnode->first; d; d = d->next, ++p) {
+    const auto& tags = daughter_contexts.tags(d->category, pnode->category, p, pnode->nr_dtrs);
+    if (std::find(tags.begin(), tags.end(), sem) != tags.end()) return true;
+  }
   return false;
+}
+
+}  // namespace
+
+bool occurs_with_nr_of_daughters(const ProposalNode* pnode, const LabelEntry* sem) {
+  return !pnode->first || under_tag_of_mother(pnode, sem);
 }
 
 void make_nodtrs_entries(ProposalTree& tree, ProposalNode* pnode) {
   const LabelEntry* category = pnode->category;
-  for (LabelLink* l = category->links; l; l = l->next) {
-    if (l->checked_count <= 0 || !occurs_with_nr_of_daughters(pnode, l->other)) continue;
+  for (LabelLink* l = category->links; l && l->checked_count > 0; l = l->next) {
+    if (!occurs_with_nr_of_daughters(pnode, l->other)) continue;
     ProposalEntry* e = tree.make<ProposalEntry>();
     e->link = l;
     e->prob = static_cast<double>(l->checked_count) / category->checked_count;
@@ -301,24 +313,17 @@ void create_entries(ProposalTree& tree, ProposalNode* pnode) {
   }
   if (first) {
     CombinationTable table(tree, pnode);
-    std::vector<const LabelEntry*> made;  // the tags S made so far
-    bool too_many = false;
-    for (ProposalEntry* q = first->entries; q && !too_many; q = q->next) {
+    std::vector<const LabelEntry*> made;  // the tags tried so far
+    for (ProposalEntry* q = first->entries; q; q = q->next) {
       const ParentEntry* contexts = q->lexlink ? q->lexlink->parents : q->link->parents;
       for (const ParentEntry* e = contexts; e; e = e->next) {
         if (!is_usable_parent(e, pnode, k)) continue;
         const LabelEntry* tag = e->parent_sem;
         if (std::find(made.begin(), made.end(), tag) != made.end()) continue;
         made.push_back(tag);
-        if (!table.select_for(tag)) continue;
-        if (table.combinations() > max_candidates() - pnode->nr_entries) {
-          too_many = true;
-          break;
-        }
-        table.combine_entries(search_link(pnode->category, e->parent_sem));
+        if (table.select_for(tag)) table.combine_entries(search_link(pnode->category, e->parent_sem));
       }
     }
-    if (too_many) drop_entries(pnode);
   }
   if (!pnode->entries) make_nodtrs_entries(tree, pnode);
 }

@@ -14,9 +14,9 @@
 //    contexts of its candidates, the tags S its mother carried; for each S
 //    every daughter selects its candidates seen under S at its position
 //    (a daughter selects at most 255: at the 256th the selection is sorted by
-//    decreasing probability and cut to its 249 best), and every combination of
-//    one selected candidate per daughter becomes a candidate of the node with
-//    probability  product over daughters of prob(d) * cnt(d) / total(d),
+//    decreasing probability and cut to its 249 best), and the node's
+//    candidate for S combines one selected candidate per daughter, with
+//    probability  product over the daughters of prob(d) * cnt(d) / total(d),
 //    where cnt(d) counts d's tag pair under S at that position and total(d)
 //    under any tag of the mother at that position;
 //  - a node whose daughters give nothing, or that has neither daughters nor a
@@ -27,15 +27,16 @@
 // whose tag could not be inferred from its daughters is selected and
 // prob_break is set, and a node without candidates gets "NO_MATCH".
 //
-// One tag S is made once per node. Making it again for every candidate of F
-// that leads to it would only repeat the same candidates (the same tag, the
-// same choices of the daughters, the same probability) one after the other
-// in the list: the choice and every tag written are the same without the
-// repetitions, as long as no selection reaches the cut, while their number
-// would multiply from level to level (an ordinary coordination of two noun
-// phrases makes millions). A node has at most `max_candidates()` candidates;
-// a node whose combinations would go beyond it takes the tags of its
-// category instead, as a node whose daughters give nothing does.
+// A node keeps one candidate per tag: of all combinations of the daughters'
+// selections for S the first of the highest probability (combine_entries),
+// which is the first selected candidate of the highest factor of each
+// daughter. Every other combination for S, and every repetition of S for
+// another candidate of F, could only ever lead to a candidate that is less
+// probable above it, or as probable and later; so the choice and every tag
+// written are those that all combinations would give, as long as no
+// selection reaches the cut (ties that only the rounding of products makes
+// aside). Kept in full, the combinations multiply from level to level: an
+// ordinary sentence of 30 nodes gives some nodes millions of them.
 //
 // The structure of one proposal (ProposalTree) lives in one arena and is
 // freed as a whole when the ProposalTree goes (free_p_tree).
@@ -120,11 +121,7 @@ struct ProposerState {
 };
 extern ProposerState proposer;
 
-// The most candidates one node may have (see above); settable for tests.
-std::size_t max_candidates();
-void set_max_candidates(std::size_t n);
-
-// prob_break cleared and the candidate limit back to its default (for tests).
+// prob_break cleared (for tests).
 void reset_proposer();
 
 // ---- Operations ---------------------------------------------------------------

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,19 +157,26 @@ TEST_F(ProposeTest, ProposingTwiceGivesTheSameTags) {
   EXPECT_EQ(tree_text(3), first);
 }
 
-TEST_F(ProposeTest, ATagIsMadeOncePerNode) {
-  // john has two tags, both seen under S|a at position 1: S|a is made once,
-  // with one candidate per choice of john (x1, x2) and walks (y).
+TEST_F(ProposeTest, ANodeKeepsTheFirstMostProbableCandidateOfEachTag) {
+  // john has x1 twice under S|a, x2 once under S|a and once under S|b, x3
+  // once under S|b. S|a is tried once (for x1, not again for x2) and keeps
+  // its combination with x1 (2/5 * 2/2 against x2's 2/5 * 1/2); for S|b x2
+  // (2/5 * 1/2) and x3 (1/5 * 1/1) tie and the first, x2, is kept.
   read_text(
       "*((S|a N|x1/john V|y/walks))\n"
+      "*((S|a N|x1/john V|y/walks))\n"
       "*((S|a N|x2/john V|y/walks))\n"
+      "*((S|b N|x3/john V|y/walks))\n"
+      "*((S|b N|x2/john V|y/walks))\n"
       "((S N/john V/walks))\n");
-  auto tree = make_p_tree(state.forest[2].root);
+  auto tree = make_p_tree(state.forest[5].root);
   auto c = candidates(tree->root);
   ASSERT_EQ(c.size(), 2u);
-  // x1: 1/2 * 1/1, y: 1 * 2/2.
-  EXPECT_DOUBLE_EQ(c[0].prob, 0.5);
+  EXPECT_EQ(c[0].tag, "a");
+  // x1: 2/5 * 2/2; y: 5/5 * 3/5 (three of its five contexts are S|a).
+  EXPECT_DOUBLE_EQ(c[0].prob, 0.4 * 0.6);
   EXPECT_EQ(tree->root->entries->dtrs[0]->lexlink->sem->label, std::string("x1"));
+  EXPECT_EQ(c[1].tag, "b");
   EXPECT_EQ(tree->root->entries->next->dtrs[0]->lexlink->sem->label, std::string("x2"));
 }
 
@@ -204,13 +214,242 @@ TEST_F(ProposeTest, TheSelectionOfADaughterIsCutBackToItsBest) {
   }
 }
 
-TEST_F(ProposeTest, ANodeOfTooManyCombinationsTakesTheTagsOfItsCategory) {
-  read_text(kSentences);
-  set_max_candidates(1);  // S|a fits, S|b would make a second
-  batch_propose(3);
-  // S's own tags: a twice, b once in checked trees.
-  EXPECT_EQ(tree_text(3), "(S|a N|x/john V|y/walks)");
-  EXPECT_EQ(selected(3), "S");
+
+// ---- Against the literal computation ----------------------------------------------
+
+// The proposal computed literally: every candidate of every node is kept,
+// for every candidate of the first daughter and every usable context, with
+// every combination of the daughters' selections in odometer order; the
+// root's list sorted. Its tags (and the nodes it selects) are what
+// batch_propose must write. `cut` tells whether some selection reached the
+// cut, and `too_big` whether some node had more than `limit` candidates
+// (the case is then skipped).
+class LiteralProposal {
+ public:
+  struct Entry {
+    LabelLink* link = nullptr;
+    LexLink* lexlink = nullptr;
+    std::vector<int> dtrs;  // index into each daughter's entries, -1: none
+    double prob = 0;
+    LabelEntry* tag() const { return lexlink ? lexlink->sem : link->other; }
+  };
+  struct PNode {
+    Node* node;
+    LabelEntry* category;
+    LexEntry* word = nullptr;
+    std::vector<PNode> kids;
+    std::vector<Entry> entries;
+  };
+  bool cut = false;
+  bool too_big = false;
+  std::vector<std::pair<std::string, bool>> result;  // per node in pre-order: tag, selected
+
+  explicit LiteralProposal(Node* root, std::size_t limit = 20000) : limit_(limit) {
+    PNode p = make(root);
+    fill(p);
+    if (too_big) return;
+    std::stable_sort(p.entries.begin(), p.entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.prob > b.prob; });
+    std::vector<std::pair<Node*, std::pair<std::string, bool>>> out;
+    put(p, p.entries.empty() ? nullptr : &p.entries[0], out);
+    // Pre-order of the tree.
+    std::vector<Node*> order;
+    collect(root, order);
+    for (Node* n : order)
+      for (auto& [node, r] : out)
+        if (node == n) result.push_back(r);
+  }
+
+ private:
+  static void collect(Node* n, std::vector<Node*>& order) {
+    order.push_back(n);
+    for (Node* d = n->first_dtr; d; d = d->next_sister) collect(d, order);
+  }
+
+  PNode make(Node* n) {
+    PNode p{n, search(n->syn_tag, n->lex_item ? TERM : NONTERM, true)};
+    if (n->lex_item) p.word = searchlex(n->lex_item, true);
+    for (Node* d = n->first_dtr; d; d = d->next_sister) p.kids.push_back(make(d));
+    return p;
+  }
+
+  static const ParentEntry* contexts(const Entry& e) {
+    return e.lexlink ? e.lexlink->parents : e.link->parents;
+  }
+
+  void nodtrs(PNode& p) {
+    const int n = static_cast<int>(p.kids.size());
+    for (LabelLink* l = p.category->links; l; l = l->next) {
+      if (l->checked_count <= 0) continue;
+      bool occurs = n == 0;
+      for (int i = 0; i < n && !occurs; ++i)
+        for (LabelLink* dl = p.kids[i].category->links; dl && !occurs; dl = dl->next)
+          for (ParentEntry* e = dl->parents; e && !occurs; e = e->next)
+            occurs = e->parent_sem == l->other && e->parent_syn == p.category &&
+                     e->dtr_nr == i + 1 && e->nr_of_dtrs == n && e->checked_count > 0;
+      if (occurs)
+        p.entries.push_back({l, nullptr, {}, double(l->checked_count) / p.category->checked_count});
+    }
+  }
+
+  void fill(PNode& p) {
+    for (PNode& k : p.kids) fill(k);
+    if (too_big) return;
+    if (p.kids.empty() && p.word) {
+      for (LexLink* l = p.word->lexlinks; l; l = l->next)
+        if (l->syn == p.category && l->checked_count > 0)
+          p.entries.push_back({nullptr, l, {}, double(l->checked_count) / p.word->checked_count});
+      return;
+    }
+    if (p.kids.empty()) return nodtrs(p);
+    const int n = static_cast<int>(p.kids.size());
+    int k = 0;
+    while (k < n && p.kids[k].entries.empty()) ++k;
+    if (k < n) {
+      for (const Entry& q : p.kids[k].entries)
+        for (const ParentEntry* e = contexts(q); e; e = e->next) {
+          if (e->parent_syn != p.category || e->dtr_nr != k + 1 || e->nr_of_dtrs != n ||
+              e->checked_count <= 0 || !search_link(p.category, e->parent_sem))
+            continue;
+          combine(p, e->parent_sem);
+          if (too_big) return;
+        }
+    }
+    if (p.entries.empty()) nodtrs(p);
+  }
+
+  struct Sel {
+    int index;
+    double factor;
+  };
+
+  void combine(PNode& p, LabelEntry* s) {
+    const int n = static_cast<int>(p.kids.size());
+    std::vector<std::vector<Sel>> sel(n);
+    for (int i = 0; i < n; ++i) {
+      const std::vector<Entry>& ds = p.kids[i].entries;
+      if (ds.empty()) continue;
+      for (int j = 0; j < int(ds.size()); ++j) {
+        int total = 0, cnt = 0;
+        for (const ParentEntry* e = contexts(ds[j]); e; e = e->next)
+          if (e->parent_syn == p.category && e->dtr_nr == i + 1 && e->nr_of_dtrs == n) {
+            total += e->checked_count;
+            if (e->parent_sem == s && e->checked_count > 0) cnt = e->checked_count;
+          }
+        if (cnt == 0) continue;
+        sel[i].push_back({j, ds[j].prob * cnt / total});
+        if (sel[i].size() == 256) {
+          cut = true;
+          std::stable_sort(sel[i].begin(), sel[i].end(), [&](const Sel& a, const Sel& b) {
+            return ds[a.index].prob > ds[b.index].prob;
+          });
+          sel[i].resize(249);
+        }
+      }
+      if (sel[i].empty()) return;
+    }
+    std::vector<std::size_t> odometer(n, 0);
+    while (true) {
+      Entry e{search_link(p.category, s), nullptr, std::vector<int>(n, -1), 1.0};
+      for (int i = 0; i < n; ++i)
+        if (!sel[i].empty()) {
+          e.dtrs[i] = sel[i][odometer[i]].index;
+          e.prob *= sel[i][odometer[i]].factor;
+        }
+      p.entries.push_back(e);
+      if (p.entries.size() > limit_) {
+        too_big = true;
+        return;
+      }
+      int i = 0;
+      for (; i < n; ++i) {
+        if (sel[i].empty()) continue;
+        if (++odometer[i] < sel[i].size()) break;
+        odometer[i] = 0;
+      }
+      if (i == n) return;
+    }
+  }
+
+  void put(PNode& p, const Entry* e, std::vector<std::pair<Node*, std::pair<std::string, bool>>>& out) {
+    const char* tag = e ? e->tag()->label : NO_MATCH;
+    out.push_back({p.node, {tag ? tag : "", false}});
+    std::size_t mine = out.size() - 1;
+    if (e && !e->dtrs.empty()) {
+      for (std::size_t i = 0; i < p.kids.size(); ++i)
+        put(p.kids[i], e->dtrs[i] < 0 ? nullptr : &p.kids[i].entries[e->dtrs[i]], out);
+    } else if (!p.kids.empty()) {
+      out[mine].second.second = true;
+      for (PNode& k : p.kids) {
+        std::stable_sort(k.entries.begin(), k.entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.prob > b.prob; });
+        put(k, k.entries.empty() ? nullptr : &k.entries[0], out);
+      }
+    }
+  }
+
+  std::size_t limit_;
+};
+
+// A small random grammar's treebank: a few categories, words and tags, so
+// that tags are shared, contexts repeat and daughters lack candidates.
+std::string random_corpus(std::uint32_t seed, int checked, int unchecked) {
+  std::uint32_t x = seed * 2654435761u + 1;
+  auto below = [&x](int n) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return static_cast<int>(x % static_cast<std::uint32_t>(n));
+  };
+  const char* phrases[] = {"S", "NP", "VP", "PP"};
+  const char* parts[] = {"N", "V", "DET", "P"};
+  const char* formulas[] = {"d1", "d2", "f(d1,d2)", "g(d2)", "and(d1,d2,d3)"};
+  std::function<std::string(int, bool)> node = [&](int depth, bool tagged) -> std::string {
+    std::string tag;
+    if (depth >= 3 || below(3) == 0) {
+      const int p = below(4);
+      if (tagged || below(2)) tag = "|t" + std::to_string(below(3));
+      return std::string(parts[p]) + tag + "/w" + std::to_string(p) + std::to_string(below(4));
+    }
+    if (tagged || below(2)) tag = std::string("|") + formulas[below(5)];
+    std::string out = std::string("(") + phrases[below(4)] + tag;
+    const int n = 1 + below(3);
+    for (int i = 0; i < n; ++i) out += " " + node(depth + 1, tagged);
+    return out + ")";
+  };
+  std::string text;
+  for (int i = 0; i < checked; ++i) text += "*(" + node(0, true) + ")\n";
+  for (int i = 0; i < unchecked; ++i) text += "(" + node(0, false) + ")\n";
+  return text;
+}
+
+TEST_F(ProposeTest, WritesWhatTheLiteralComputationWrites) {
+  int compared = 0;
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    reset_state();
+    read_text(random_corpus(seed, 40, 8));
+    for (int t = 40; t < state.amount; ++t) {
+      LiteralProposal literal(state.forest[t].root);
+      if (literal.too_big || literal.cut) continue;
+      batch_propose(t);
+      std::vector<Node*> order;
+      std::function<void(Node*)> preorder = [&](Node* n) {
+        order.push_back(n);
+        for (Node* d = n->first_dtr; d; d = d->next_sister) preorder(d);
+      };
+      preorder(state.forest[t].root);
+      ASSERT_EQ(order.size(), literal.result.size());
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(order[i]->sem_tag ? order[i]->sem_tag : "", literal.result[i].first)
+            << "seed " << seed << ", tree " << t << ", node " << i << ": " << tree_text(t);
+        EXPECT_EQ(order[i]->selected, literal.result[i].second)
+            << "seed " << seed << ", tree " << t << ", node " << i;
+      }
+      ++compared;
+    }
+    expect_tables_exact("seed " + std::to_string(seed));
+  }
+  EXPECT_GT(compared, 300);
 }
 
 }  // namespace

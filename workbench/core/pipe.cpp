@@ -243,7 +243,8 @@ void filter_answer(Node* node, const std::string& message, TreeWindow* window) {
   }
   // The checked flag of the node's tree decides the counts, whatever tree
   // a window drew meanwhile.
-  int tree = prolog.BATCH ? batch_current_tree() : tree_of(node);
+  int tree = prolog.BATCH ? batch_current_tree() : -1;
+  if (tree < 0) tree = tree_of(node);
   if (tree < 0) return;
   state.TREE_CHECKED = state.forest[static_cast<std::size_t>(tree)].checked;
   new_label(node, message.empty() ? nullptr : message.c_str(), window);

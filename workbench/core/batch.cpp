@@ -312,17 +312,32 @@ void start_loop(TreeWindow* window, BatchAction action, std::unique_ptr<BatchRun
   screen().continue_batch(window);
 }
 
-// Opens `name` for a run's output, after asking when it exists.
-BatchStart open_output(TreeWindow* window, const std::string& name,
+// Opens `name` for a run's output, after asking when it exists and `ask`
+// is set.
+BatchStart open_output(TreeWindow* window, const std::string& name, bool ask,
                        std::unique_ptr<BatchRunState::Output>& out) {
   if (name.empty()) return BatchStart::NOTHING;
-  if (std::optional<SaveOutcome> refused = ask_overwrite(window, name))
-    return *refused == SaveOutcome::NOTHING ? BatchStart::NOTHING : BatchStart::REQUESTOR_AGAIN;
+  if (ask)
+    if (std::optional<SaveOutcome> refused = ask_overwrite(window, name))
+      return *refused == SaveOutcome::NOTHING ? BatchStart::NOTHING : BatchStart::REQUESTOR_AGAIN;
   out = std::make_unique<BatchRunState::Output>(name);
   if (!out->file.open()) {
     error_notice(window, format("Error: Can't open %s for writing", name.c_str()));
     return BatchStart::FAILED;
   }
+  return BatchStart::STARTED;
+}
+
+BatchStart start_evaluation(TreeWindow* window, const std::string& name, bool ask) {
+  std::unique_ptr<BatchRunState::Output> out;
+  BatchStart opened = open_output(window, name, ask, out);
+  if (opened != BatchStart::STARTED) return opened;
+  screen().hide_frame(window, FrameKind::RESULTS_REQUESTOR);
+  ProposalResults& results = out->results;
+  init_p_results(results, window);
+  results.checked_before = get_nr_of_checked_trees();
+  get_labels_in_checked_trees(results);
+  start_loop(window, BatchAction::PROPOSETEST, std::move(out));
   return BatchStart::STARTED;
 }
 
@@ -557,7 +572,7 @@ BatchStart save_selection_to_name(TreeWindow* window, const std::string& name,
       return BatchStart::FAILED;
     }
   std::unique_ptr<BatchRunState::Output> out;
-  BatchStart opened = open_output(window, name, out);
+  BatchStart opened = open_output(window, name, true, out);
   if (opened != BatchStart::STARTED) return opened;
   out->format = *chosen;
   out->augmented = augments(name);
@@ -574,16 +589,11 @@ BatchStart save_selection_to_name(TreeWindow* window, const std::string& name,
 }
 
 BatchStart propose_results_to_name(TreeWindow* window, const std::string& name) {
-  std::unique_ptr<BatchRunState::Output> out;
-  BatchStart opened = open_output(window, name, out);
-  if (opened != BatchStart::STARTED) return opened;
-  screen().hide_frame(window, FrameKind::RESULTS_REQUESTOR);
-  ProposalResults& results = out->results;
-  init_p_results(results, window);
-  results.checked_before = get_nr_of_checked_trees();
-  get_labels_in_checked_trees(results);
-  start_loop(window, BatchAction::PROPOSETEST, std::move(out));
-  return BatchStart::STARTED;
+  return start_evaluation(window, name, true);
+}
+
+BatchStart propose_results_to_file(TreeWindow* window, const std::string& name) {
+  return start_evaluation(window, name, false);
 }
 
 bool batch_step(TreeWindow*) {

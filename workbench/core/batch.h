@@ -165,6 +165,8 @@ BatchStart save_selection_to_name(TreeWindow* window, const std::string& name,
 // for the queued trees and writes the evaluation report (report.h) to
 // `name`, replacing an existing file (after asking) when complete.
 BatchStart propose_results_to_name(TreeWindow* window, const std::string& name);
+// The same without asking (for programs without a window).
+BatchStart propose_results_to_file(TreeWindow* window, const std::string& name);
 
 // One tree of the active loop-driven run; false when the run is over (it has
 // then been ended).

@@ -51,7 +51,10 @@ struct Notice {
   std::vector<std::string> buttons{"Ok"};
   bool beep = true;
   std::optional<Point> at;
-  // Characters that, typed in the notice, choose a button: (character, index).
+  // Characters that, typed in the notice, choose a button: (character,
+  // index). An index one past the last button closes the notice with that
+  // index (a trigger that is no button: Control-C in a batch evaluation's
+  // notice).
   std::vector<std::pair<char, int>> keys;
   // A notice of the main frame placed 10 pixels right of and below the query
   // field (the Prolog link's notices).

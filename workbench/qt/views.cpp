@@ -48,23 +48,35 @@ QString qs(const std::string& s) {
 
 namespace {
 
-// Typed characters that choose a button of a message box.
+// Typed characters that choose a button of a message box, or close it with
+// the index one past the buttons (a trigger that is no button).
 class NoticeKeys : public QObject {
  public:
-  NoticeKeys(const Notice& notice, std::vector<QAbstractButton*>& buttons)
-      : notice_(notice), buttons_(buttons) {}
+  NoticeKeys(const Notice& notice, std::vector<QAbstractButton*>& buttons, QMessageBox& box)
+      : notice_(notice), buttons_(buttons), box_(box) {}
+  int triggered = -1;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(event)->text();
+      const auto* key = static_cast<QKeyEvent*>(event);
+      // Control with a letter is the control character (Control-C is 3),
+      // whatever text the platform gives the event.
+      QString text = key->text();
+      if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A &&
+          key->key() <= Qt::Key_Z)
+        text = QChar(key->key() - Qt::Key_A + 1);
       if (text.size() == 1)
-        for (const auto& [c, index] : notice_.keys)
-          if (text[0] == QLatin1Char(c) && index >= 0 &&
-              index < static_cast<int>(buttons_.size())) {
+        for (const auto& [c, index] : notice_.keys) {
+          if (text[0] != QLatin1Char(c) || index < 0) continue;
+          if (index < static_cast<int>(buttons_.size())) {
             buttons_[static_cast<std::size_t>(index)]->click();
-            return true;
+          } else {
+            triggered = index;
+            box_.done(0);
           }
+          return true;
+        }
     }
     return QObject::eventFilter(watched, event);
   }
@@ -72,6 +84,7 @@ class NoticeKeys : public QObject {
  private:
   const Notice& notice_;
   std::vector<QAbstractButton*>& buttons_;
+  QMessageBox& box_;
 };
 
 }  // namespace
@@ -94,7 +107,7 @@ int MessageBoxRunner::run(QWidget* parent, const Notice& notice, const QPoint* a
     box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
     box.setEscapeButton(escape ? escape : buttons.front());
   }
-  NoticeKeys keys(notice, buttons);
+  NoticeKeys keys(notice, buttons, box);
   if (!notice.keys.empty()) {
     box.installEventFilter(&keys);
     for (QAbstractButton* b : buttons) b->installEventFilter(&keys);
@@ -105,6 +118,7 @@ int MessageBoxRunner::run(QWidget* parent, const Notice& notice, const QPoint* a
     box.move(*at);
   }
   box.exec();
+  if (keys.triggered >= 0) return keys.triggered;
   for (std::size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
   return escape

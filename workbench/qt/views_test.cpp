@@ -790,6 +790,19 @@ class WindowTest : public QObject {
       if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
     QCOMPARE(runner.run(nullptr, n, nullptr), 1);
+
+    // A key that is no button (Control-C in a batch evaluation's notice)
+    // closes the notice with the index past the buttons.
+    Notice c;
+    c.text = "well formed";
+    c.beep = false;
+    c.keys = {{char(3), 1}};
+    QTimer::singleShot(0, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      QVERIFY(box);
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    });
+    QCOMPARE(runner.run(nullptr, c, nullptr), 1);
   }
 
   // A copy request made in a window ends when that window closes.

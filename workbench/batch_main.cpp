@@ -41,12 +41,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -54,8 +54,8 @@
 #include "core/batch.h"
 #include "core/codeer.h"
 #include "core/latex.h"
-#include "core/pipe.h"
 #include "core/misc.h"
+#include "core/pipe.h"
 #include "core/readtrees.h"
 #include "core/readwg.h"
 #include "core/settings.h"
@@ -222,7 +222,7 @@ void export_corpus(WriteFormat kind, const std::string& output) {
 // The options of propose and evaluate.
 struct BatchOptions {
   int from = 0, to = 0;
-  int type = 0;  // the batch box's "Type of trees:"
+  int type = 0;     // the batch box's "Type of trees:"
   int random = -1;  // the size of a random selection, or -1
   long seed = 1;
   std::string save, report;
@@ -271,7 +271,8 @@ BatchOptions batch_options(const std::vector<std::string>& command) {
   }
   if (seeded && o.random < 0) error("--seed goes with --random N");
   if (name == "evaluate" && o.report.empty()) error("evaluate needs --report FILE");
-  if (o.to < o.from) error(format("%s: no trees from %d to %d (FROM comes after TO)", name.c_str(), o.from, o.to));
+  if (o.to < o.from)
+    error(format("%s: no trees from %d to %d (FROM comes after TO)", name.c_str(), o.from, o.to));
   return o;
 }
 
@@ -298,7 +299,8 @@ int run_batch(const BatchOptions& o, Start start) {
   box.selection_type = o.random >= 0;
   box.random_size = std::max(o.random, 0);
   box.seed = static_cast<int>(o.seed);
-  struct sigaction action {}, previous{};
+  struct sigaction action {
+  }, previous{};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &previous);
@@ -369,8 +371,9 @@ int main(int argc, char** argv) {
   } else if (command[0] == "propose" || command[0] == "evaluate") {
     options = batch_options(command);
   } else {
-    error(format("Unknown command \"%s\": use stats, export, latex, propose or evaluate (see --help)",
-                 command[0].c_str()));
+    error(
+        format("Unknown command \"%s\": use stats, export, latex, propose or evaluate (see --help)",
+               command[0].c_str()));
   }
 
   try {

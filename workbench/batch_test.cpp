@@ -332,7 +332,8 @@ TEST_F(BatchTest, ProposeAndEvaluate) {
   EXPECT_EQ(r.out, "r.txt written (2 trees)\n");
   const std::string report = slurp(dir_ / "r.txt");
   EXPECT_EQ(report.rfind("\nEvaluation of applying the propose function in batch mode to\nthe "
-                         "file: \t" + corpus + "\nSize of training set: 5 trees\n",
+                         "file: \t" +
+                             corpus + "\nSize of training set: 5 trees\n",
                          0),
             0u)
       << report;
@@ -342,7 +343,7 @@ TEST_F(BatchTest, ProposeAndEvaluate) {
   EXPECT_NE(report.find("\nCorrect trees disregarding the 'new' nodes: \t50.00%\nCorrect trees "
                         "not counting trees with 'new' nodes: \t0.00%"),
             std::string::npos);
-  EXPECT_EQ(report.back(), '%');  // no final newline
+  EXPECT_EQ(report.back(), '%');   // no final newline
   EXPECT_EQ(slurp(corpus), text);  // the corpus is not changed
 
   // Proposals of a random selection: the same seed, the same trees.

@@ -16,9 +16,9 @@
 // --check compares the statistics with a full recount at the end. Exit
 // status 1 when a check fails.
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,10 +54,11 @@ double report(const char* kind, std::vector<double> times, int nodes) {
   for (double t : times) sum += t;
   std::sort(times.begin(), times.end());
   const double mean = sum / times.size();
-  std::printf("%zu %s trees of %d nodes: mean %.3f ms, median %.3f ms, 99th percentile %.3f ms, "
-              "largest %.3f ms\n",
-              times.size(), kind, nodes, mean, times[times.size() / 2],
-              times[times.size() * 99 / 100], times.back());
+  std::printf(
+      "%zu %s trees of %d nodes: mean %.3f ms, median %.3f ms, 99th percentile %.3f ms, "
+      "largest %.3f ms\n",
+      times.size(), kind, nodes, mean, times[times.size() / 2], times[times.size() * 99 / 100],
+      times.back());
   return mean;
 }
 
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
   bench::CorpusBenchArgs args;
   if (int status = bench::parse_corpus_bench_args(int(rest.size()), rest.data(), args); status >= 0)
     return status;
-  std::string path = args.corpus ? args.corpus : bench::write_synthetic_corpus_file(args.options, "propose");
+  std::string path =
+      args.corpus ? args.corpus : bench::write_synthetic_corpus_file(args.options, "propose");
   if (path.empty()) return 1;
   readcorpus(path.c_str());
   if (!args.corpus) std::remove(path.c_str());
@@ -120,7 +122,8 @@ int main(int argc, char** argv) {
   bool ok = true;
   if (args.check) {
     std::vector<std::string> problems = check_tables();
-    for (std::size_t i = 0; i < problems.size() && i < 10; ++i) std::printf("%s\n", problems[i].c_str());
+    for (std::size_t i = 0; i < problems.size() && i < 10; ++i)
+      std::printf("%s\n", problems[i].c_str());
     ok = problems.empty();
     std::printf("statistics %s a full recount\n", ok ? "equal" : "DIFFER FROM");
   }

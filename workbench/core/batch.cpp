@@ -303,7 +303,8 @@ void start_evaluating(TreeWindow* window) {
   evaluate_all_nodes(tree_at(index).root, window);
 }
 
-void start_loop(TreeWindow* window, BatchAction action, std::unique_ptr<BatchRunState::Output> out) {
+void start_loop(TreeWindow* window, BatchAction action,
+                std::unique_ptr<BatchRunState::Output> out) {
   batch_init(window, action);
   batch_run.output = std::move(out);
   std::string name = batch_run.output ? batch_run.output->name : "";

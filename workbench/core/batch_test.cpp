@@ -49,9 +49,9 @@ TEST_F(BatchTest, CountingTheTreesThatFitRangeAndType) {
   struct Case {
     int from, to, type, expected;
   } cases[] = {
-      {1, 6, 2, 6}, {1, 6, 0, 3}, {1, 6, 1, 3}, {3, 5, 2, 3}, {3, 5, 0, 1},
-      {3, 4, 0, 0},  // no checked tree in the range
-      {6, 6, 1, 1}, {6, 5, 2, 0},  // From after To
+      {1, 6, 2, 6}, {1, 6, 0, 3}, {1, 6, 1, 3},
+      {3, 5, 2, 3}, {3, 5, 0, 1}, {3, 4, 0, 0},  // no checked tree in the range
+      {6, 6, 1, 1}, {6, 5, 2, 0},                // From after To
   };
   for (const Case& c : cases) {
     range(c.from, c.to, c.type);
@@ -294,7 +294,8 @@ TEST_F(BatchPrologTest, LargeTreesAndLongGoals) {
   range(1, 1, 2);
   window_.predicate = std::string(1000, 'p');
   filter_all(&window_);
-  EXPECT_EQ(interpreter_.goals(), window_.predicate.value() + "(" + std::string(1000, 'a') + ").\n");
+  EXPECT_EQ(interpreter_.goals(),
+            window_.predicate.value() + "(" + std::string(1000, 'a') + ").\n");
   int goals = 1;
   while (prolog.BATCH) {
     interpreter_.say("?- ");
@@ -406,13 +407,14 @@ TEST_F(BatchTest, TheFirstFivePercentagesAreRoundedToSinglePrecision) {
   r.correct_nodes = r.correct_nonterminals = 9;
   const std::string text = written([&](std::FILE* f) { print_p_results(r, f); });
   const std::string tail = text.substr(text.find("\n\nPercentages:"));
-  EXPECT_EQ(tail,
-            "\n\nPercentages:\n\nCorrect trees:       \t0.08%\nCorrect nodes:         \t0.22%\n"
-            "Correct terminals:     \t100.00%\nCorrect non-terminals: \t0.22%\n\nnew nodes:        "
-            "\t0.00%  \nnew terminals:    \t0.00%\nnew nonterminals: \t0.00%\n\nNot counting the "
-            "'new' nodes:  \n\nCorrect nodes:         \t0.23%\nCorrect terminals:     \t100.00%\n"
-            "Correct non-terminals: \t0.23%\n\nCorrect trees disregarding the 'new' nodes: \t0.07%\n"
-            "Correct trees not counting trees with 'new' nodes: \t0.07%");
+  EXPECT_EQ(
+      tail,
+      "\n\nPercentages:\n\nCorrect trees:       \t0.08%\nCorrect nodes:         \t0.22%\n"
+      "Correct terminals:     \t100.00%\nCorrect non-terminals: \t0.22%\n\nnew nodes:        "
+      "\t0.00%  \nnew terminals:    \t0.00%\nnew nonterminals: \t0.00%\n\nNot counting the "
+      "'new' nodes:  \n\nCorrect nodes:         \t0.23%\nCorrect terminals:     \t100.00%\n"
+      "Correct non-terminals: \t0.23%\n\nCorrect trees disregarding the 'new' nodes: \t0.07%\n"
+      "Correct trees not counting trees with 'new' nodes: \t0.07%");
 }
 
 TEST_F(BatchTest, EvaluatingProposalsOnCheckedTrees) {

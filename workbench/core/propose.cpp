@@ -321,7 +321,8 @@ void create_entries(ProposalTree& tree, ProposalNode* pnode) {
         const LabelEntry* tag = e->parent_sem;
         if (std::find(made.begin(), made.end(), tag) != made.end()) continue;
         made.push_back(tag);
-        if (table.select_for(tag)) table.combine_entries(search_link(pnode->category, e->parent_sem));
+        if (table.select_for(tag))
+          table.combine_entries(search_link(pnode->category, e->parent_sem));
       }
     }
   }
@@ -335,8 +336,9 @@ void sort_entries(ProposalNode* pnode) {
   std::vector<ProposalEntry*> list;
   list.reserve(pnode->nr_entries);
   for (ProposalEntry* e = pnode->entries; e; e = e->next) list.push_back(e);
-  std::stable_sort(list.begin(), list.end(),
-                   [](const ProposalEntry* a, const ProposalEntry* b) { return a->prob > b->prob; });
+  std::stable_sort(list.begin(), list.end(), [](const ProposalEntry* a, const ProposalEntry* b) {
+    return a->prob > b->prob;
+  });
   for (std::size_t i = 0; i + 1 < list.size(); ++i) list[i]->next = list[i + 1];
   list.back()->next = nullptr;
   pnode->entries = list.front();

@@ -68,8 +68,8 @@ inline constexpr std::size_t SELECTION_KEEP = 249;
 
 // One candidate of one node.
 struct ProposalEntry {
-  LabelLink* link = nullptr;     // category -> tag (nodes without a word)
-  LexLink* lexlink = nullptr;    // the word's (category, tag) pair
+  LabelLink* link = nullptr;       // category -> tag (nodes without a word)
+  LexLink* lexlink = nullptr;      // the word's (category, tag) pair
   ProposalEntry** dtrs = nullptr;  // made from daughters: per daughter its candidate, or null
   double prob = 0;
   ProposalEntry* next = nullptr;
@@ -86,7 +86,7 @@ struct ProposalNode {
   ProposalNode* first = nullptr;  // first daughter's
   ProposalEntry* entries = nullptr;
   int nr_dtrs = 0;
-  Node* node = nullptr;  // the tree node
+  Node* node = nullptr;           // the tree node
   ProposalEntry* last = nullptr;  // the last of `entries`, for appending
   std::size_t nr_entries = 0;
 };

@@ -214,7 +214,6 @@ TEST_F(ProposeTest, TheSelectionOfADaughterIsCutBackToItsBest) {
   }
 }
 
-
 // ---- Against the literal computation ----------------------------------------------
 
 // The proposal computed literally: every candidate of every node is kept,
@@ -371,7 +370,8 @@ class LiteralProposal {
     }
   }
 
-  void put(PNode& p, const Entry* e, std::vector<std::pair<Node*, std::pair<std::string, bool>>>& out) {
+  void put(PNode& p, const Entry* e,
+           std::vector<std::pair<Node*, std::pair<std::string, bool>>>& out) {
     const char* tag = e ? e->tag()->label : NO_MATCH;
     out.push_back({p.node, {tag ? tag : "", false}});
     std::size_t mine = out.size() - 1;

@@ -242,9 +242,10 @@ void print_p_results(const ProposalResults& r, std::FILE* f) {
   if (r.random) std::fprintf(f, RANDOM, r.seed);
   std::fprintf(f, TRAINING_SIZE, r.checked_before);
   std::fprintf(f, LABEL_TYPES, r.sem_types, r.nonterm_types, r.term_types, r.lex_types);
-  std::fprintf(f, AVERAGES, ratio(r.lex_pairs, r.lex_types, 0), ratio(r.nonterm_pairs, r.nonterm_types, 0),
-               ratio(r.term_pairs, r.term_types, 0));
-  std::fprintf(f, A_PRIORI, ratio(r.nonterm_best, r.nonterm_tokens, 1), ratio(r.lex_best, r.lex_tokens, 1));
+  std::fprintf(f, AVERAGES, ratio(r.lex_pairs, r.lex_types, 0),
+               ratio(r.nonterm_pairs, r.nonterm_types, 0), ratio(r.term_pairs, r.term_types, 0));
+  std::fprintf(f, A_PRIORI, ratio(r.nonterm_best, r.nonterm_tokens, 1),
+               ratio(r.lex_best, r.lex_tokens, 1));
   if (r.checked_before > r.checked_after) std::fprintf(f, TRAINING_AFTER, r.checked_after);
   std::fprintf(f, RANGE, r.from, r.to);
   std::fprintf(f, COUNTS, r.processed_trees, r.nodes, r.terminals, r.nonterminals, r.new_nodes,

@@ -27,17 +27,17 @@ struct TreeWindow;
 
 struct ProposalResults {
   // The training set.
-  int lex_types = 0;      // lexical items with a checked count above 0
-  int sem_types = 0;      // semantic entries with a checked count above 0
-  int lex_tokens = 0;     // the checked counts of those lexical items
-  int lex_best = 0;       // per such item the checked count of its first pair
-  int nonterm_best = 0;   // per NONTERM entry in checked trees that of its first link
+  int lex_types = 0;       // lexical items with a checked count above 0
+  int sem_types = 0;       // semantic entries with a checked count above 0
+  int lex_tokens = 0;      // the checked counts of those lexical items
+  int lex_best = 0;        // per such item the checked count of its first pair
+  int nonterm_best = 0;    // per NONTERM entry in checked trees that of its first link
   int nonterm_tokens = 0;  // the checked counts of those NONTERM entries
-  int lex_pairs = 0;      // pairs in checked trees of those lexical items
-  int term_types = 0;     // TERM entries with a checked count above 0
-  int nonterm_types = 0;  // NONTERM entries with a checked count above 0
-  int term_pairs = 0;     // links in checked trees of those TERM entries
-  int nonterm_pairs = 0;  // links in checked trees of those NONTERM entries
+  int lex_pairs = 0;       // pairs in checked trees of those lexical items
+  int term_types = 0;      // TERM entries with a checked count above 0
+  int nonterm_types = 0;   // NONTERM entries with a checked count above 0
+  int term_pairs = 0;      // links in checked trees of those TERM entries
+  int nonterm_pairs = 0;   // links in checked trees of those NONTERM entries
   // The run's settings.
   int random = 0;  // a random selection
   int seed = 0;    // its seed (0 otherwise)

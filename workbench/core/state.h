@@ -31,7 +31,7 @@ struct State {
   // Grows with every change of a checked count of the tables, so that what is
   // computed from the checked statistics can be kept while it is unchanged.
   std::uint64_t checked_changes = 0;
-  int lines = 0;              // line counter of the corpus reader
+  int lines = 0;  // line counter of the corpus reader
 
   // The label statistics tables (store.h) and the storage of their strings.
   std::array<LabelEntry*, HASHSIZE> table{};

@@ -79,8 +79,7 @@ void TreeFrame::create_batch_box() {
         std::string_view(a.text) == "Uncheck tree")
       r->addStretch(1);
     batch_actions.push_back(b);
-    if (a.run)
-      connect(b, &QPushButton::clicked, this, [this, run = a.run] { run(&window_); });
+    if (a.run) connect(b, &QPushButton::clicked, this, [this, run = a.run] { run(&window_); });
   }
   proposetest_button = batch_actions[6];
   write_selection_button = batch_actions[8];
@@ -93,8 +92,7 @@ void TreeFrame::create_batch_box() {
   connect(batch_abort, &QPushButton::clicked, this, [this] { abort_filter(&window_); });
 
   // The notify procedures; the record follows the other items as they change.
-  connect(batch_tree_type, &QComboBox::activated, this,
-          [this](int v) { tree_types(&window_, v); });
+  connect(batch_tree_type, &QComboBox::activated, this, [this](int v) { tree_types(&window_, v); });
   connect(batch_selection_type, &QComboBox::activated, this,
           [this](int v) { selection_type(&window_, v); });
   connect(batch_from, &Slider::valueChanged, this, [this](int v) { from_slide(&window_, v); });

@@ -24,10 +24,10 @@
 #include <fstream>
 
 #include "core/readtrees.h"
-#include "core/store.h"
 #include "core/settings.h"
 #include "core/showtrees.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "core/subtrees.h"
 #include "qt/views.h"
 #include "qt/window_test_support.h"

@@ -900,8 +900,8 @@ void TreeFrame::show_frame(FrameKind kind, FramePlace place) {
       position_frame_from_button(frame, lexical_where);
       break;
     case FramePlace::AT_BATCH_BUTTON:
-      position_frame_from_button(frame, batch_button ? static_cast<QWidget*>(batch_button)
-                                                     : static_cast<QWidget*>(panel));
+      position_frame_from_button(
+          frame, batch_button ? static_cast<QWidget*>(batch_button) : static_cast<QWidget*>(panel));
       break;
   }
 }

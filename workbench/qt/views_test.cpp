@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -30,10 +30,10 @@
 
 #include "core/batch.h"
 #include "core/button.h"
-#include "core/pipe.h"
 #include "core/events.h"
 #include "core/menucall.h"
 #include "core/misc.h"
+#include "core/pipe.h"
 #include "core/readtrees.h"
 #include "core/showtrees.h"
 #include "core/state.h"

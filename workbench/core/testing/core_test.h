@@ -52,8 +52,8 @@ class ScriptedScreen : public Screen {
   };
   std::vector<FrameCall> frames;
   std::vector<std::pair<TreeWindow*, FrameKind>> raised;  // raise_frame calls
-  std::vector<TreeWindow*> fonts;  // use_font calls
-  View view_area;                  // what view() gives; set_view moves it
+  std::vector<TreeWindow*> fonts;                         // use_font calls
+  View view_area;                                         // what view() gives; set_view moves it
   std::vector<Point> made_visible;
   std::vector<bool> busy;  // frames_busy calls
   // The query field as the link last showed it, and how often its value was

@@ -211,19 +211,6 @@ void fill_node_queue(std::vector<Node*>& queue, Node* root) {
     make_node_queue(queue, root);
 }
 
-// The first tree of an interpreter-driven run, or false for an empty queue
-// (the run has then ended).
-bool start_prolog_run(TreeWindow* window, BatchAction action) {
-  batch_init(window, action);
-  if (window->batch_selection.empty()) {
-    show_nr(window->current, window);
-    stop_batch(window);
-    return false;
-  }
-  batch_run.CURRENT_TREE = 0;
-  return true;
-}
-
 // Sends the goal of the first node of the queue from `position` on that has
 // a semantic tag, recording it in `target`; false when the queue is done.
 bool send_next_goal(std::vector<Node*>& queue, std::size_t& position, Node*& target,
@@ -278,29 +265,29 @@ void prolog_step(Node* root, TreeWindow* window, bool evaluating) {
   }
 }
 
-void start_filtering(TreeWindow* window) {
-  if (!prolog_free(window)) {
-    batch_run.ROOT_ONLY = 0;
+// Filtering or evaluating: the first tree of the queue, and its first step.
+// A refused run leaves the flags of an active one alone.
+void start_prolog_run(TreeWindow* window, bool evaluating, int root_only) {
+  if (!prolog_free(window)) return;
+  batch_run.ROOT_ONLY = root_only;
+  batch_init(window, evaluating ? BatchAction::EVALUATE : BatchAction::FILTER);
+  if (window->batch_selection.empty()) {
+    show_nr(window->current, window);
+    stop_batch(window);
     return;
   }
-  if (!start_prolog_run(window, BatchAction::FILTER)) return;
+  batch_run.CURRENT_TREE = 0;
   const int index = window->batch_selection.front();
-  reach_tree(window, index);
-  state.TREE_CHECKED = tree_at(index).checked;
-  screen().show_foot(window, "Filtering nodes...");
-  filter_all_nodes(tree_at(index).root, window);
-}
-
-void start_evaluating(TreeWindow* window) {
-  if (!prolog_free(window)) {
-    batch_run.ROOT_ONLY = 0;
-    return;
+  if (evaluating) {
+    show_nr(index, window);
+    screen().show_foot(window, "Evaluating nodes... Press Ctrl-C to abort");
+    evaluate_all_nodes(tree_at(index).root, window);
+  } else {
+    reach_tree(window, index);
+    state.TREE_CHECKED = tree_at(index).checked;
+    screen().show_foot(window, "Filtering nodes...");
+    filter_all_nodes(tree_at(index).root, window);
   }
-  if (!start_prolog_run(window, BatchAction::EVALUATE)) return;
-  const int index = window->batch_selection.front();
-  show_nr(index, window);
-  screen().show_foot(window, "Evaluating nodes... Press Ctrl-C to abort");
-  evaluate_all_nodes(tree_at(index).root, window);
 }
 
 void start_loop(TreeWindow* window, BatchAction action,
@@ -493,30 +480,25 @@ void abort_filter(TreeWindow* window) {
 int batch_current_tree() {
   const BatchRunState& r = batch_run;
   if (r.action == BatchAction::NONE || !r.window) return -1;
-  if (loop_driven(r.action)) return r.last;
   const std::vector<int>& queue = r.window->batch_selection;
   const auto position = static_cast<std::size_t>(r.CURRENT_TREE);
   return position < queue.size() ? queue[position] : -1;
 }
 
 void filter_all(TreeWindow* window) {
-  batch_run.ROOT_ONLY = 0;
-  start_filtering(window);
+  start_prolog_run(window, false, 0);
 }
 
 void filter_root(TreeWindow* window) {
-  batch_run.ROOT_ONLY = 1;
-  start_filtering(window);
+  start_prolog_run(window, false, 1);
 }
 
 void evaluate_all(TreeWindow* window) {
-  batch_run.ROOT_ONLY = 0;
-  start_evaluating(window);
+  start_prolog_run(window, true, 0);
 }
 
 void evaluate_root(TreeWindow* window) {
-  batch_run.ROOT_ONLY = 1;
-  start_evaluating(window);
+  start_prolog_run(window, true, 1);
 }
 
 void filter_all_nodes(Node* root, TreeWindow* window) {

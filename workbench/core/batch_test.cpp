@@ -276,12 +276,13 @@ TEST_F(BatchPrologTest, ABusyInterpreterStartsNothing) {
   EXPECT_FALSE(screen_.notices[0].notice.beep);
   EXPECT_EQ(interpreter_.goals(), "true.\n");
   EXPECT_EQ(prolog.BATCH, 0);
-  // A run already active refuses another.
+  // A run already active refuses another, and keeps its own settings.
   interpreter_.say("?- ");
-  filter_all(&window_);
-  interpreter_.goals();
+  filter_root(&window_);
+  EXPECT_EQ(interpreter_.goals(), "(s).\n");
   evaluate_all(&window_);
   EXPECT_EQ(screen_.notices.back().notice.text, "Cannot filter this tree, prolog is busy");
+  EXPECT_EQ(batch_run.ROOT_ONLY, 1);
   EXPECT_EQ(interpreter_.goals(), "");
 }
 

@@ -59,23 +59,21 @@ class CombinationTable {
  public:
   CombinationTable(ProposalTree& tree, ProposalNode* node) : tree_(tree), node_(node) {
     for (ProposalNode* d = node->first; d; d = d->next) dtrs_.push_back(d);
+    by_pair_.resize(dtrs_.size());
     infos_.resize(dtrs_.size());
     selected_.resize(dtrs_.size());
-    for (std::size_t i = 0; i < dtrs_.size(); ++i) {
-      std::unordered_map<const void*, ParentInfo> by_pair;
+    for (std::size_t i = 0; i < dtrs_.size(); ++i)
       for (ProposalEntry* d = dtrs_[i]->entries; d; d = d->next) {
         const void* key = d->lexlink ? static_cast<const void*>(d->lexlink) : d->link;
-        auto [it, made] = by_pair.try_emplace(key);
+        auto [it, made] = by_pair_[i].try_emplace(key);
         if (made)
           it->second = d->lexlink ? parent_info(d->lexlink, node->category, int(i) + 1, nr())
                                   : parent_info(d->link, node->category, int(i) + 1, nr());
-        infos_[i].push_back(it->second);
+        infos_[i].push_back(&it->second);
       }
-    }
   }
 
   int nr() const { return static_cast<int>(dtrs_.size()); }
-  ProposalNode* dtr(std::size_t i) const { return dtrs_[i]; }
 
   // parent_exists_for_dtr for every daughter: selects each daughter's
   // candidates seen under `tag`. False when a daughter that has candidates
@@ -87,7 +85,7 @@ class CombinationTable {
       if (!dtrs_[i]->entries) continue;
       std::size_t k = 0;
       for (ProposalEntry* d = dtrs_[i]->entries; d; d = d->next, ++k) {
-        const ParentInfo& info = infos_[i][k];
+        const ParentInfo& info = *infos_[i][k];
         const int cnt = info.count_for(tag);
         if (cnt <= 0) continue;
         chosen.push_back({d, d->prob * cnt / info.total});
@@ -137,7 +135,10 @@ class CombinationTable {
   ProposalTree& tree_;
   ProposalNode* node_;
   std::vector<ProposalNode*> dtrs_;
-  std::vector<std::vector<ParentInfo>> infos_;  // per daughter, per candidate
+  // Per daughter what the contexts of each of its tag pairs say, and per
+  // candidate that of its pair.
+  std::vector<std::unordered_map<const void*, ParentInfo>> by_pair_;
+  std::vector<std::vector<const ParentInfo*>> infos_;
   std::vector<std::vector<Selected>> selected_;
 };
 

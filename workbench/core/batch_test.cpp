@@ -6,6 +6,7 @@
 #include "core/batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/pipe.h"
 #include "core/propose.h"
 #include "core/report.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/testing/core_test.h"
 
@@ -345,6 +347,26 @@ TEST_F(BatchTest, WritingASelectionInEachFormat) {
   ASSERT_EQ(save_selection_to_name(&window_, "sel.aug", "DOP-format"), BatchStart::STARTED);
   EXPECT_EQ(slurp("sel.aug"), "tree(sss,[tree(Szay,[tree(Nxa,[tree(dog_,[])])])]).\n");
   EXPECT_EQ(slurp(".encoding"), "ay\ts\nN_dog_a\tn\n");
+
+  // "DOP-format2": rank codes, and the rules in underlying_CFG.
+  range(1, 3, 2);
+  ASSERT_EQ(save_selection_to_name(&window_, "sel.dop", "DOP-format2"), BatchStart::STARTED);
+  EXPECT_EQ(slurp("sel.dop"),
+            "tree(Sxa,[tree(Nxa,[tree(dog_,[])])]).\ntree(S,[tree(V,[tree(runs_,[])])]).\n"
+            "tree(Sxa,[tree(V,[tree(walks_,[])])]).\n");
+  EXPECT_NE(slurp("underlying_CFG").find("S -> N"), std::string::npos) << slurp("underlying_CFG");
+
+  // "Info-format", item numbers counting the selection, with a checker that
+  // takes every formula.
+  std::string checker = dir.file("checker", "#!/bin/sh\nread f\necho \"($f)\"\n");
+  ::chmod(checker.c_str(), 0755);
+  settings.checker = checker;
+  settings.checker_dir = "";
+  range(3, 3, 2);
+  ASSERT_EQ(save_selection_to_name(&window_, "sel.info", "Info-format"), BatchStart::STARTED);
+  settings = Settings{};
+  EXPECT_EQ(slurp("sel.info"),
+            "\n======-1-======\n\nwalks \n\n(t --- [] ---)\n\n(\n (S|t V/walks))\n");
 
   // An existing file is written over only after asking.
   screen_.answers = {"No"};

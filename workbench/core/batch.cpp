@@ -596,8 +596,14 @@ bool batch_step(TreeWindow*) {
     if (r.action != BatchAction::WRITE_SELECTION) state.TREE_CHECKED = tree_at(index).checked;
     loop_work(r, window, index);
     r.last = index;
-    screen().progress(loop_footer(r.action, r.output ? r.output->name : ""),
-                      static_cast<int>(r.next), static_cast<int>(queue.size()));
+    // Progress in some 200 steps at most.
+    const std::size_t every = std::max<std::size_t>(1, queue.size() / 200);
+    if (r.next % every == 0 || r.next == queue.size()) {
+      std::string task = loop_footer(r.action, r.output ? r.output->name : "");
+      while (!task.empty() && task.back() == '.') task.pop_back();
+      screen().progress(task.empty() ? "Trees" : task, static_cast<int>(r.next),
+                        static_cast<int>(queue.size()));
+    }
     if (prolog.BATCH && r.next < queue.size()) return true;
   }
   stop_batch(window);

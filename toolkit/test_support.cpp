@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include "BigramProduction.h"
+#include "CorpusSpecific.h"
 #include "ExtraTrans.h"
 #include "GramWriter.h"
+#include "LexicalizeGen.h"
 #include "NT_Sets.h"
 #include "PrintingUnary.h"
+#include "RPtrTree.h"
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
 #include "SymbolHTables.h"
+#include "UnknownWords.h"
 #include "Update.h"
 #include "cfgtree.h"
 #include "language_specific.h"
@@ -46,6 +50,28 @@ void ResetToolkitState() {
   ResetUpdate();
   ResetPrintingUnary();
   ResetBigramProduction();
+  heads::FreeRPtrs();
+  heads::ResetLexicalize();
+  heads::Which_Corpus = 0;
+  ResetUnknownWords();
+}
+
+CfgNode* PennTree(const std::string& text) {
+  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  CfgTree holder;
+  read_ptb(in, &holder);
+  std::fclose(in);
+  return holder.root;
+}
+
+heads::RPtr PennRTree(const std::string& text) {
+  return heads::RTreeOfCfg(PennTree(text));
+}
+
+heads::RPtr FlatRTree(const std::string& parent, std::initializer_list<const char*> tags) {
+  std::string penn = "(" + parent;
+  for (const char* tag : tags) penn += std::string(" (") + tag + " w)";
+  return PennRTree(penn + ")");
 }
 
 namespace {

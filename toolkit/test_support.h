@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+
+#include "RPtrTree.h"
+#include "cfgtree.h"
 
 namespace vartok {
 struct SubtreeNode;
@@ -19,8 +23,9 @@ SubtreeNode* Subtree(const char* text);
 
 // Run settings, corpus tables, symbol tables, compiler state (with the grammar writer),
 // tree arena, tree reader state, subtree store and its settings, subtree numbering, rule
-// store, probability list, unary chains, n-gram tables and trace output back to their
-// start values.
+// store, probability list, unary chains, n-gram tables, the RPtr node pool, the head and
+// lexicalization settings, the unknown-word state and trace output back to their start
+// values.
 void ResetToolkitState();
 
 // Inside a death-test statement: only what is written on standard output (respectively
@@ -47,6 +52,14 @@ template <class F>
 std::string StdoutOf(F&& fn);
 
 std::string ReadAll(FILE* file);
+
+// The first tree of a Penn-style text, read with read_ptb into the tree arena; null when the
+// text holds no tree.
+CfgNode* PennTree(const std::string& text);
+// The same tree as RPtr pool nodes (RTreeOfCfg).
+heads::RPtr PennRTree(const std::string& text);
+// A node `parent` over POS-tag nodes with the given labels, each over the word "w_".
+heads::RPtr FlatRTree(const std::string& parent, std::initializer_list<const char*> tags);
 
 }  // namespace vartok::test
 

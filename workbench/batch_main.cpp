@@ -23,26 +23,45 @@
 //                           own as "Export to LaTeX" draws it, punctuation
 //                           hidden; OUTPUT as for export. Prints "OUTPUT
 //                           created".
+//   propose FROM TO [SELECTION] [--save OUTPUT]
+//                           proposes tags for the trees selected, as the batch
+//                           box's "Propose an annotation" does, and with
+//                           --save writes the corpus to OUTPUT (as export in
+//                           VERU-format).
+//   evaluate FROM TO [SELECTION] --report FILE
+//                           "Propose and evaluate results": proposes for the
+//                           trees selected and writes the evaluation report to
+//                           FILE. The corpus file is not changed.
+//   SELECTION is the batch box's: --type checked|unchecked|both (default
+//   checked), --random N [--seed S] (a random selection of N, seed 1 by
+//   default). Control-C ends a run after the tree being proposed for; the
+//   report then counts the trees processed.
 //
 // Exit status 0 on success, 1 on any error (message on standard error).
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "core/batch.h"
 #include "core/codeer.h"
 #include "core/latex.h"
 #include "core/misc.h"
+#include "core/pipe.h"
 #include "core/readtrees.h"
 #include "core/readwg.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/store.h"
+#include "core/views.h"
 #include "core/writetrees.h"
 
 namespace {
@@ -75,6 +94,27 @@ void help(const char* program) {
       "                        a figure of its own, as the tree window's \"Export to\n"
       "                        LaTeX\" draws it (punctuation hidden). Compile it with\n"
       "                        latex and dvipdfmx (packages epic, eepic, ecltree).\n"
+      "  propose FROM TO [SELECTION] [--save OUTPUT]\n"
+      "                        propose semantic tags for the trees selected from the\n"
+      "                        statistics of the checked trees, as the batch box's\n"
+      "                        \"Propose an annotation\" does (a checked tree is\n"
+      "                        unchecked first); --save writes the corpus with the\n"
+      "                        proposals to OUTPUT (\"-\": standard output) as export\n"
+      "                        in VERU-format does. Without it nothing is written.\n"
+      "  evaluate FROM TO [SELECTION] --report FILE\n"
+      "                        \"Propose and evaluate results\": propose for the trees\n"
+      "                        selected, compare every node's proposal with its tag,\n"
+      "                        and write the evaluation report to FILE (replaced only\n"
+      "                        once complete). The corpus file is not changed.\n"
+      "\n"
+      "SELECTION, as in the batch box: trees FROM to TO (numbers from 1) of\n"
+      "  --type checked|unchecked|both   (default: checked)\n"
+      "  --random N [--seed S]           a random selection of N of them, shuffled by\n"
+      "                                  glibc's rand() seeded with S (default 1): the\n"
+      "                                  same seed gives the same trees in the same order\n"
+      "Control-C ends propose and evaluate after the tree being proposed for; the\n"
+      "report then counts the trees processed (exit status 130). Progress goes to\n"
+      "standard error when that is a terminal.\n"
       "\n"
       "Settings (environment variables):\n"
       "  ARBORA_CHECKER        the checker program of Info-format, found on the search\n"
@@ -179,6 +219,118 @@ void export_corpus(WriteFormat kind, const std::string& output) {
   if (output != "-") std::printf("%s\n", r.footer.c_str());
 }
 
+// The options of propose and evaluate.
+struct BatchOptions {
+  int from = 0, to = 0;
+  int type = 0;     // the batch box's "Type of trees:"
+  int random = -1;  // the size of a random selection, or -1
+  long seed = 1;
+  std::string save, report;
+};
+
+int tree_type(const std::string& text) {
+  if (text == "checked") return 0;
+  if (text == "unchecked") return 1;
+  if (text == "both") return 2;
+  error(format("--type takes checked, unchecked or both, not \"%s\"", text.c_str()));
+}
+
+long whole_number(const std::string& option, const std::string& text) {
+  long n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < 0 || n > INT_MAX)
+    error(format("%s takes a whole number from 0, not \"%s\"", option.c_str(), text.c_str()));
+  return n;
+}
+
+BatchOptions batch_options(const std::vector<std::string>& command) {
+  const std::string& name = command[0];
+  if (command.size() < 3)
+    error(format("%s takes two tree numbers: %s FROM TO ... (see --help)", name.c_str(),
+                 name.c_str()));
+  BatchOptions o;
+  o.from = tree_number(command[1]);
+  o.to = tree_number(command[2]);
+  bool seeded = false;
+  for (std::size_t i = 3; i < command.size(); ++i) {
+    const std::string& option = command[i];
+    if (i + 1 >= command.size()) error(format("%s needs a value", option.c_str()));
+    const std::string& value = command[++i];
+    if (option == "--type")
+      o.type = tree_type(value);
+    else if (option == "--random")
+      o.random = static_cast<int>(whole_number(option, value));
+    else if (option == "--seed")
+      o.seed = whole_number(option, value), seeded = true;
+    else if (option == "--save" && name == "propose")
+      o.save = value;
+    else if (option == "--report" && name == "evaluate")
+      o.report = value;
+    else
+      error(format("%s: unknown option \"%s\" (see --help)", name.c_str(), option.c_str()));
+  }
+  if (seeded && o.random < 0) error("--seed goes with --random N");
+  if (name == "evaluate" && o.report.empty()) error("evaluate needs --report FILE");
+  if (o.to < o.from)
+    error(format("%s: no trees from %d to %d (FROM comes after TO)", name.c_str(), o.from, o.to));
+  return o;
+}
+
+volatile sig_atomic_t interrupted = 0;
+
+extern "C" void on_interrupt(int) {
+  interrupted = 1;
+  ABORT_REQUESTED = 1;
+}
+
+// Runs `start` on a window without frames whose batch box holds the options;
+// Control-C ends the run after its tree. Returns the number of trees done.
+template <class Start>
+int run_batch(const BatchOptions& o, Start start) {
+  if (o.to > state.amount)
+    error(format("the corpus has %d tree%s, not %d", state.amount, state.amount == 1 ? "" : "s",
+                 o.to));
+  TreeWindow window;
+  init_batch_box(&window);
+  BatchBoxFields& box = window.batch;
+  box.from = o.from;
+  box.to = o.to;
+  box.tree_type = o.type;
+  box.selection_type = o.random >= 0;
+  box.random_size = std::max(o.random, 0);
+  box.seed = static_cast<int>(o.seed);
+  struct sigaction action {
+  }, previous{};
+  action.sa_handler = on_interrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &previous);
+  const bool started = start(&window);
+  sigaction(SIGINT, &previous, nullptr);
+  if (!started || !batch_run.failure.empty()) fatal_exit("");
+  return batch_run.last < 0 ? 0 : static_cast<int>(batch_run.next);
+}
+
+void propose_trees(const BatchOptions& o) {
+  const int done = run_batch(o, [](TreeWindow* w) {
+    propose_all(w);
+    return true;
+  });
+  // The summary stays out of a corpus written to standard output.
+  std::FILE* summary = o.save == "-" ? stderr : stdout;
+  std::fprintf(summary, "%d tree%s proposed for\n", done, done == 1 ? "" : "s");
+  if (!o.save.empty())
+    export_corpus(WriteFormat::VERU, o.save);
+  else if (done > 0)
+    std::printf("nothing written (--save OUTPUT writes the corpus)\n");
+}
+
+void evaluate_trees(const BatchOptions& o) {
+  const int done = run_batch(o, [&](TreeWindow* w) {
+    return propose_results_to_file(w, o.report) == BatchStart::STARTED;
+  });
+  std::printf("%s written (%d tree%s)\n", o.report.c_str(), done, done == 1 ? "" : "s");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +347,7 @@ int main(int argc, char** argv) {
   // The command is checked before the corpus is read, so a mistake costs nothing.
   WriteFormat kind = WriteFormat::VERU;
   int from = 0, to = 0;  // latex
+  BatchOptions options;  // propose, evaluate
   if (command[0] == "stats") {
     if (command.size() != 1) error("stats takes no arguments");
   } else if (command[0] == "export") {
@@ -215,9 +368,12 @@ int main(int argc, char** argv) {
       error("latex takes two tree numbers and an output file: latex FROM TO OUTPUT");
     from = tree_number(command[1]);
     to = tree_number(command[2]);
+  } else if (command[0] == "propose" || command[0] == "evaluate") {
+    options = batch_options(command);
   } else {
-    error(format("Unknown command \"%s\": use stats, export or latex (see --help)",
-                 command[0].c_str()));
+    error(
+        format("Unknown command \"%s\": use stats, export, latex, propose or evaluate (see --help)",
+               command[0].c_str()));
   }
 
   try {
@@ -228,10 +384,18 @@ int main(int argc, char** argv) {
       stats();
     else if (command[0] == "latex")
       latex_trees(from, to, command[3]);
+    else if (command[0] == "propose")
+      propose_trees(options);
+    else if (command[0] == "evaluate")
+      evaluate_trees(options);
     else
       export_corpus(kind, command[2]);
   } catch (const std::bad_alloc&) {
     error("Out of memory");
+  }
+  if (interrupted) {
+    std::fprintf(stderr, "%s: interrupted\n", argv[0]);
+    return 130;
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -36,6 +36,8 @@ TEST_F(BatchTest, HelpAndWrongArguments) {
             0u)
       << r.out;
   EXPECT_NE(r.out.find("export FORMAT OUTPUT"), std::string::npos);
+  EXPECT_NE(r.out.find("propose FROM TO [SELECTION] [--save OUTPUT]"), std::string::npos);
+  EXPECT_NE(r.out.find("evaluate FROM TO [SELECTION] --report FILE"), std::string::npos);
   EXPECT_NE(r.out.find("ARBORA_CHECKER_DIR"), std::string::npos);
 
   std::string corpus = file("c", kSmall);
@@ -54,7 +56,14 @@ TEST_F(BatchTest, HelpAndWrongArguments) {
         run(kBatch, {corpus, "latex", "0", "1", "out"}),
         run(kBatch, {corpus, "latex", "1x", "2", "out"}),
         run(kBatch, {corpus, "latex", "2", "1", "out"}),
-        run(kBatch, {corpus, "latex", "1", "3", "out"})}) {
+        run(kBatch, {corpus, "latex", "1", "3", "out"}), run(kBatch, {corpus, "propose", "1"}),
+        run(kBatch, {corpus, "propose", "1", "3"}), run(kBatch, {corpus, "evaluate", "1", "2"}),
+        run(kBatch, {corpus, "propose", "1", "2", "--type", "all"}),
+        run(kBatch, {corpus, "propose", "1", "2", "--seed", "3"}),
+        run(kBatch, {corpus, "propose", "1", "2", "--random", "-1"}),
+        run(kBatch, {corpus, "propose", "1", "2", "--report", "out"}),
+        run(kBatch, {corpus, "evaluate", "1", "2", "--save", "out"}),
+        run(kBatch, {corpus, "evaluate", "1", "2", "--report"})}) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err.rfind("\nerror: ", 0), 0u) << o.err;
     EXPECT_EQ(o.out, "");
@@ -312,3 +321,51 @@ TEST_F(BatchTest, InfoFormatRunsTheCheckerOfTheSettings) {
 }
 
 }  // namespace
+
+TEST_F(BatchTest, ProposeAndEvaluate) {
+  const std::string text =
+      "((S|q N|z/zorro V/walks))\n*((S|b N|x/john V|y/walks))\n*((S|b N|x/john V|y/walks))\n"
+      "*((S|a N|x/john V|y/walks))\n*((S|a N|x/john V|y/walks))\n*((S|a N|x/john V|y/walks))\n";
+  std::string corpus = file("six.corpus", text);
+  Outcome r = run(kBatch, {corpus, "evaluate", "1", "2", "--type", "both", "--report", "r.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "r.txt written (2 trees)\n");
+  const std::string report = slurp(dir_ / "r.txt");
+  EXPECT_EQ(report.rfind("\nEvaluation of applying the propose function in batch mode to\nthe "
+                         "file: \t" +
+                             corpus + "\nSize of training set: 5 trees\n",
+                         0),
+            0u)
+      << report;
+  // The counts of the hand-counted run of the core's tests.
+  EXPECT_NE(report.find("trees: \t2 \nnodes: \t6 \nterminals: \t4 \nnonterminals: \t2  \n"),
+            std::string::npos);
+  EXPECT_NE(report.find("\nCorrect trees disregarding the 'new' nodes: \t50.00%\nCorrect trees "
+                        "not counting trees with 'new' nodes: \t0.00%"),
+            std::string::npos);
+  EXPECT_EQ(report.back(), '%');   // no final newline
+  EXPECT_EQ(slurp(corpus), text);  // the corpus is not changed
+
+  // Proposals of a random selection: the same seed, the same trees.
+  r = run(kBatch, {corpus, "propose", "1", "6", "--type", "both", "--random", "2", "--seed", "3",
+                   "--save", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "2 trees proposed for\n");
+  Outcome again = run(kBatch, {corpus, "propose", "1", "6", "--type", "both", "--random", "2",
+                               "--seed", "3", "--save", "-"});
+  EXPECT_EQ(again.out, r.out);
+  EXPECT_NE(r.out.find("\ntree #6\n"), std::string::npos) << r.out;
+
+  // The unchecked tree, saved: tree 1 gets S|a from V|y.
+  r = run(kBatch, {corpus, "propose", "1", "1", "--type", "unchecked", "--save", "p.corpus"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1 tree proposed for\np.corpus saved\n");
+  EXPECT_NE(slurp(dir_ / "p.corpus").find("(S|a N|NO_MATCH/zorro V|y/walks)"), std::string::npos);
+  r = run(kBatch, {corpus, "propose", "1", "1"});  // only checked trees: none in 1..1
+  EXPECT_EQ(r.out, "0 trees proposed for\n");
+
+  // A report that cannot be written.
+  r = run(kBatch, {corpus, "evaluate", "1", "2", "--report", "no/such/r.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error: Can't open no/such/r.txt for writing\n");
+}

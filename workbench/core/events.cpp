@@ -47,6 +47,12 @@ void lay_out_for(TreeWindow* window) {
 
 void events(TreeWindow* window, const CanvasEvent& event) {
   if (event.release || !has_tree(window)) return;
+  // While a batch run is active the canvas is busy: only Control-C counts.
+  if (prolog.BATCH) {
+    if (event.type == CanvasEvent::KEY && event.key == KEY_CONTROL_C)
+      stop_batch(prolog.BATCH_TREE_GUI);
+    return;
+  }
   lay_out_for(window);
 
   if (event.type == CanvasEvent::BUTTON) {
@@ -100,9 +106,6 @@ void events(TreeWindow* window, const CanvasEvent& event) {
     case '-':
     case KEY_R15_PAGE_DOWN:
       if (state.amount > 1) previous(window);
-      break;
-    case KEY_CONTROL_C:
-      if (prolog.BATCH) stop_batch(prolog.BATCH_TREE_GUI);
       break;
     default:
       break;

@@ -241,11 +241,12 @@ void filter_answer(Node* node, const std::string& message, TreeWindow* window) {
     prompt_at_node(node, why, prolog.BATCH_TREE_GUI, false);
     return;
   }
-  if (!prolog.BATCH) {
-    int tree = tree_of(node);
-    if (tree < 0) return;
-    state.TREE_CHECKED = state.forest[static_cast<std::size_t>(tree)].checked;
-  }
+  // The checked flag of the node's tree decides the counts, whatever tree
+  // a window drew meanwhile.
+  int tree = prolog.BATCH ? batch_current_tree() : -1;
+  if (tree < 0) tree = tree_of(node);
+  if (tree < 0) return;
+  state.TREE_CHECKED = state.forest[static_cast<std::size_t>(tree)].checked;
   new_label(node, message.empty() ? nullptr : message.c_str(), window);
 }
 
@@ -320,6 +321,17 @@ bool send_goal(const std::string& goal) {
   prolog.query.label = PENDING_LABEL;
   show_query(false);
   return true;
+}
+
+void prolog_busy_notice(TreeWindow* window, const Node* node, const char* text) {
+  if (node) check_active_GUI(window);
+  Notice notice;
+  notice.window = window;
+  notice.node = node;
+  notice.text = text;
+  notice.buttons = {"I Know", "Please try to fix that"};
+  notice.beep = false;
+  if (screen().ask(notice) == 1 && prolog.query.label != QUERY_LABEL) write_goal("true.\n");
 }
 
 void commando(const std::string& value) {
@@ -457,7 +469,7 @@ void show_message(const std::string& message) {
       filter_answer(node, message, nullptr);
     }
   } else if (prolog.EVAL_NODE) {
-    prompt_at_node(prolog.EVAL_NODE, message, prolog.BATCH_TREE_GUI, true);
+    batch_prompt_at_node(prolog.EVAL_NODE, message, prolog.BATCH_TREE_GUI);
   } else {
     prompt(nullptr, message, true);
   }
@@ -601,6 +613,7 @@ bool fork_n_wait(const std::string& input_text, std::string& output,
 // ---- State ------------------------------------------------------------------
 
 void forget_link_window(TreeWindow* window) {
+  forget_batch_window(window);
   if (!window || prolog.BATCH_TREE_GUI != window) return;
   prolog.BATCH = 0;
   prolog.FILTER_NODE = nullptr;
@@ -609,6 +622,7 @@ void forget_link_window(TreeWindow* window) {
 }
 
 void reset_prolog_link() {
+  reset_batch();
   stop_prolog();
   prolog = PrologLink{};
 }

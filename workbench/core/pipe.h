@@ -121,6 +121,12 @@ void commando(const std::string& value);
 // The notice of a command that needs the interpreter when none runs.
 inline constexpr const char* PROLOG_NOT_RUNNING = "The Prolog interpreter is not running.";
 
+// The notice of a command that needs the interpreter while it is busy: `text`
+// in the window (at `node` when given), with "I Know" and "Please try to fix
+// that", no beep; the latter writes "true.\n" when the query field is still
+// not idle.
+void prolog_busy_notice(TreeWindow* window, const Node* node, const char* text);
+
 // "Quit": writes "halt.\n" and lets the interpreter go (stop_prolog).
 void halt_prolog();
 

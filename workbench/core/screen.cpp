@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "core/batch.h"
+
 namespace arbora {
 
 namespace {
@@ -24,6 +26,11 @@ void HeadlessScreen::progress(const std::string& task, int done, int total) {
   if (!::isatty(2)) return;
   std::fprintf(stderr, "\r%s: %d of %d", task.c_str(), done, total);
   if (done == total) std::fputc('\n', stderr);
+}
+
+void Screen::continue_batch(TreeWindow* window) {
+  while (batch_step(window)) {
+  }
 }
 
 Screen& screen() {

@@ -35,7 +35,10 @@ enum class FrameKind {
   SYNTAX_EDITOR,
   SYN_TAG_EDITOR,
   LATEX_REQUESTOR,
-  PRED_REQUESTOR
+  PRED_REQUESTOR,
+  BATCH_BOX,
+  FILE_REQUESTOR,
+  RESULTS_REQUESTOR
 };
 
 // A notice: a short message with buttons, shown in a tree window (or in the
@@ -48,7 +51,10 @@ struct Notice {
   std::vector<std::string> buttons{"Ok"};
   bool beep = true;
   std::optional<Point> at;
-  // Characters that, typed in the notice, choose a button: (character, index).
+  // Characters that, typed in the notice, choose a button: (character,
+  // index). An index one past the last button closes the notice with that
+  // index (a trigger that is no button: Control-C in a batch evaluation's
+  // notice).
   std::vector<std::pair<char, int>> keys;
   // A notice of the main frame placed 10 pixels right of and below the query
   // field (the Prolog link's notices).
@@ -62,8 +68,15 @@ struct Notice {
 enum class WindowMenu { SEMANTIC_TAG, SUBTREES, PREFERENCES };
 
 // Where a frame opens: where the window's last menu was opened, or at a
-// button (the panel's "Search", or "Where?" of one of the two selectors).
-enum class FramePlace { AT_MENU, AT_SEARCH_BUTTON, AT_CATEGORY_WHERE, AT_LEXICAL_WHERE };
+// button (the panel's "Search" or "Batch", or "Where?" of one of the two
+// selectors).
+enum class FramePlace {
+  AT_MENU,
+  AT_SEARCH_BUTTON,
+  AT_CATEGORY_WHERE,
+  AT_LEXICAL_WHERE,
+  AT_BATCH_BUTTON
+};
 
 // The visible part of a tree window's drawing: its start and size, and the
 // size of the whole drawing area.
@@ -122,6 +135,23 @@ class Screen {
   virtual void frames_busy(TreeWindow* /*window*/, bool /*busy*/) {}
   // A long piece of work (`task`) has done `done` of `total` steps.
   virtual void progress(const std::string& /*task*/, int /*done*/, int /*total*/) {}
+
+  // Batch runs (batch.h). A run of the window's batch box starts or ends:
+  // every frame of the workbench but the batch box is busy (a tree canvas
+  // still takes Control-C), the batch box's items are inactive and its
+  // "Abort" active, and the window's canvas is cleared until its tree is
+  // shown again; at the end all of that is undone.
+  virtual void batch_running(TreeWindow* /*window*/, bool /*running*/) {}
+  // The batch box's widgets show window->batch (values, limits, the count,
+  // which items are active).
+  virtual void update_batch_box(TreeWindow* /*window*/) {}
+  // The "Tree #" slider shows the window's current tree; nothing is drawn.
+  virtual void show_tree_number(TreeWindow* /*window*/) {}
+  // Calls batch_step(window) until it returns false. A screen with an event
+  // loop calls it once per turn of the loop, after the events waiting (the
+  // batch box's "Abort", Control-C) have been handled; this one calls it in
+  // a plain loop.
+  virtual void continue_batch(TreeWindow* window);
 
   // The Prolog link (pipe.h): shows the query field with its label, active or
   // not, and empties its value when asked.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ struct State {
   struct timespec CORPUS_MOD_TIME {};  // modification time when read, or time of the last save
   int MODIFIED = 0;                    // count of unsaved modifications
   bool TREE_CHECKED = false;  // checked flag of the tree whose labels are being counted or changed
-  int lines = 0;              // line counter of the corpus reader
+  // Grows with every change of a checked count of the tables, so that what is
+  // computed from the checked statistics can be kept while it is unchanged.
+  std::uint64_t checked_changes = 0;
+  int lines = 0;  // line counter of the corpus reader
 
   // The label statistics tables (store.h) and the storage of their strings.
   std::array<LabelEntry*, HASHSIZE> table{};

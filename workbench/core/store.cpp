@@ -50,8 +50,12 @@ T* must(T* found) {
   return found;
 }
 
+// The change of a checked count that one use makes now; every change is
+// noted in state.checked_changes.
 int checked_delta() {
-  return state.TREE_CHECKED ? 1 : 0;
+  if (!state.TREE_CHECKED) return 0;
+  ++state.checked_changes;
+  return 1;
 }
 
 SortedList<LabelLink> links_of(LabelEntry* e) {
@@ -130,7 +134,7 @@ template <class R, class Make>
 R* count_use(SortedList<R> list, const ListKey& key, Make make) {
   if (R* r = list.find(key)) {
     ++r->count;
-    if (state.TREE_CHECKED) list.add_checked(r, +1);
+    if (checked_delta()) list.add_checked(r, +1);
     return r;
   }
   R* r = make_record<R>();
@@ -151,7 +155,7 @@ void release(SortedList<R> list, R* r) {
     return;
   }
   --r->count;
-  if (state.TREE_CHECKED) list.add_checked(r, -1);
+  if (checked_delta()) list.add_checked(r, -1);
 }
 
 // Unlinks an entry from its bucket chain and the index, and frees it.
@@ -179,7 +183,10 @@ void release_entry(E* e, bool checked) {
     unlink_entry(e);
     return;
   }
-  if (checked) --e->checked_count;
+  if (checked) {
+    --e->checked_count;
+    ++state.checked_changes;
+  }
 }
 
 ParentEntry* count_parent(SortedList<ParentEntry> list, LabelEntry* syn, LabelEntry* sem,
@@ -320,6 +327,7 @@ unsigned hash(const char* s) {
 }
 
 void tables_init() {
+  ++state.checked_changes;  // every record goes
   state.index.clear();
   for (LabelEntry*& head : state.table) {
     while (head) {
@@ -615,6 +623,7 @@ void do_cat_change(Node* node, const char* new_tag) {
 
 int adjust_checked_amount(Node* node) {
   int d = state.TREE_CHECKED ? 1 : -1;
+  ++state.checked_changes;
   LabelEntry* y = syn_entry(node);
   LabelEntry* s = sem_entry(node);
   LexLink* l = nullptr;

@@ -86,14 +86,7 @@ void evaluate(TreeWindow* window, Node* node) {
   std::string expansion;
   if (!expand_expr(expansion, top, window)) return;
   if (prolog.query.label == PENDING_LABEL) {
-    check_active_GUI(window);
-    Notice notice;
-    notice.window = window;
-    notice.node = top;
-    notice.text = EVALUATE_BUSY;
-    notice.buttons = {"I Know", "Please try to fix that"};
-    notice.beep = false;
-    if (screen().ask(notice) == 1 && prolog.query.label != QUERY_LABEL) write_goal("true.\n");
+    prolog_busy_notice(window, top, EVALUATE_BUSY);
     return;
   }
   if (!send_goal(evaluation_goal(window, expansion)))

@@ -115,6 +115,21 @@ struct SearchFields {
   bool start_here = false;  // "Start here"
 };
 
+// The items of the batch box ("Batch processing"), kept in step with its
+// widgets: the two choices, the range sliders with their limits, the count of
+// fitting trees, the random selection's size slider and seed, and whether a
+// run of this box is active (its items inactive, "Abort" active).
+struct BatchBoxFields {
+  int tree_type = 0;       // "Type of trees:" 0 only checked, 1 only unchecked, 2 both
+  int selection_type = 0;  // "Type of selection:" 0 all trees, 1 random selection
+  int from = 1, from_min = 1, from_max = 1;  // "From:"
+  int to = 1, to_min = 1, to_max = 1;        // "To:    "
+  int appropriate = 0;                       // "Amount of trees in range:"
+  int random_size = 0, random_max = 0;       // "Size of random selection:"
+  int seed = 1;                              // "Seed:"
+  bool running = false;
+};
+
 struct TreeWindow {
   TreeFrame* frame = nullptr;      // the widgets of this window
   int current = 0;                 // index of the tree shown (0-based)
@@ -124,7 +139,7 @@ struct TreeWindow {
   std::optional<std::string> predicate = std::string();
   std::string font_name = DEFAULT_FONT_NAME;
   int font_scale = SCALE_DEFAULT;
-  std::vector<int> batch_selection;  // tree indices of a batch run
+  std::vector<int> batch_selection;  // the tree queue of a batch run (tree indices)
 
   // Current drawing parameters.
   int vertical_distance = INITIAL_SIZES[SCALE_DEFAULT].vertical_distance;
@@ -149,6 +164,7 @@ struct TreeWindow {
   Selector category_selector;
   Selector lexical_selector;
   SearchFields search;
+  BatchBoxFields batch;
 };
 
 // The tree a window shows.

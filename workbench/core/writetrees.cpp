@@ -477,6 +477,16 @@ int ask_in(TreeWindow* window, const std::string& text, std::vector<std::string>
 
 }  // namespace
 
+std::optional<SaveOutcome> ask_overwrite(TreeWindow* window, const std::string& name) {
+  std::FILE* existing = std::fopen(name.c_str(), "r");
+  if (!existing) return std::nullopt;
+  std::fclose(existing);
+  int answer = ask_in(window, name + "\nexists, overwrite?", {"Yes", "No", "Cancel"});
+  if (answer == 2) return SaveOutcome::NOTHING;
+  if (answer == 1) return SaveOutcome::REQUESTOR_AGAIN;
+  return std::nullopt;
+}
+
 SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
                          std::string_view format_name) {
   std::optional<WriteFormat> chosen = write_format(format_name);
@@ -487,12 +497,7 @@ SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
       ask_in(window, *problem);
       return SaveOutcome::FAILED;
     }
-  if (std::FILE* existing = std::fopen(name.c_str(), "r")) {
-    std::fclose(existing);
-    int answer = ask_in(window, name + "\nexists, overwrite?", {"Yes", "No", "Cancel"});
-    if (answer == 2) return SaveOutcome::NOTHING;
-    if (answer == 1) return SaveOutcome::REQUESTOR_AGAIN;
-  }
+  if (std::optional<SaveOutcome> refused = ask_overwrite(window, name)) return *refused;
   WriteResult r = write_corpus_file(name, *chosen, window);
   if (!r.ok) {
     std::string why = std::strerror(r.error);

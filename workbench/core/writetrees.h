@@ -209,6 +209,11 @@ enum class SaveOutcome {
   WRITTEN,
 };
 
+// Asks before `name`, an existing file, is written over: "%s\nexists,
+// overwrite?" with "Yes", "No", "Cancel". Nothing when the file does not
+// exist or "Yes" is chosen; otherwise NOTHING ("Cancel") or REQUESTOR_AGAIN.
+std::optional<SaveOutcome> ask_overwrite(TreeWindow* window, const std::string& name);
+
 // "Save as" with the typed `name` and the chosen format (one of kWriteIn): asks
 // before overwriting ("Yes", "No", "Cancel"), writes, reports a failure with a
 // notice and success in the window's footer. After "VERU-format" the corpus

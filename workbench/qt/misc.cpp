@@ -25,6 +25,33 @@ void all_frames_busy(TreeWindow* window, bool busy) {
   }
 }
 
+void batch_frames_busy(TreeWindow* window, bool busy) {
+  if (!window || !window->frame) return;
+  MainFrame& main = window->frame->main_frame();
+  auto mark = [busy](QWidget* w) {
+    if (busy)
+      w->setCursor(Qt::BusyCursor);
+    else
+      w->unsetCursor();
+  };
+  // The main frame's own items; disabling the frame would disable the tree
+  // frames it owns.
+  main.centralWidget()->setEnabled(!busy);
+  mark(&main);
+  for (TreeFrame* frame : main.tree_frames()) {
+    // The panel goes; the canvas stays for Control-C (the core lets nothing
+    // else through while a run is active).
+    frame->panel->setEnabled(!busy);
+    mark(frame);
+    for (QObject* child : frame->children())
+      if (auto* command = qobject_cast<CommandFrame*>(child))
+        if (command != window->frame->batch_box) {
+          command->setEnabled(!busy);
+          mark(command);
+        }
+  }
+}
+
 void position_frame_from_menu(QWidget* frame, TreeWindow* window) {
   frame->move(window->frame->menu_point);
   frame->show();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "core/settings.h"
 #include "core/showtrees.h"
 #include "core/state.h"
+#include "core/store.h"
 #include "core/subtrees.h"
 #include "qt/views.h"
 #include "qt/window_test_support.h"
@@ -193,6 +195,38 @@ class LinkTest : public QObject {
     QCOMPARE(notices_.shown[0].buttons, std::vector<std::string>{"Ok"});
     QVERIFY(idle());
     QVERIFY(output().endsWith("true.\n"));
+  }
+
+  // The batch box's runs through the interpreter: "Filter root-nodes
+  // through prolog" with the filter flat, then "Let prolog evaluate
+  // root-nodes" with check, one goal per tagged root, each next goal sent
+  // when the prompt comes back.
+  void batchRunsThroughTheInterpreter() {
+    open(
+        "((S|and(a,and(b,c)) N/dog))\n"
+        "((S N/cat))\n"
+        "*((S|and(and(x,y),z) N|n/cow))\n");
+    TreeFrame* f = edit();
+    set_pred(&f->window(), "flat");
+    QTest::mouseClick(f->batch_button, Qt::LeftButton);
+    f->batch_tree_type->setCurrentIndex(2);
+    emit f->batch_tree_type->activated(2);
+    QTest::mouseClick(f->batch_actions[1], Qt::LeftButton);  // roots
+    QVERIFY(prolog.BATCH);
+    QVERIFY(QTest::qWaitFor([] { return !prolog.BATCH; }, kPatience));
+    QCOMPARE(std::string(state.forest[0].root->sem_tag), std::string("and(a,b,c)"));
+    QCOMPARE(std::string(state.forest[2].root->sem_tag), std::string("and(x,y,z)"));
+    QCOMPARE(std::string(state.forest[2].root->first_dtr->sem_tag), std::string("n"));
+    QVERIFY(check_tables().empty());
+    QVERIFY(idle());
+
+    set_pred(&f->window(), "check");
+    QTest::mouseClick(f->batch_actions[3], Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return !prolog.BATCH; }, kPatience));
+    QCOMPARE(notices_.shown.size(), std::size_t(2));
+    QCOMPARE(notices_.shown[0].text, std::string("not well formed"));  // a, b, c: no places
+    QVERIFY(notices_.shown[0].at_point);
+    QVERIFY(f->panel->isEnabled());
   }
 
   // "halt." ends the interpreter normally: the two notices, and a new one

@@ -22,10 +22,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/batch.h"
 #include "core/button.h"
 #include "core/decndef.h"
 #include "core/events.h"
 #include "core/pipe.h"
+#include "core/propose.h"
 #include "core/showtrees.h"
 #include "core/state.h"
 #include "core/subtrees.h"
@@ -46,23 +48,35 @@ QString qs(const std::string& s) {
 
 namespace {
 
-// Typed characters that choose a button of a message box.
+// Typed characters that choose a button of a message box, or close it with
+// the index one past the buttons (a trigger that is no button).
 class NoticeKeys : public QObject {
  public:
-  NoticeKeys(const Notice& notice, std::vector<QAbstractButton*>& buttons)
-      : notice_(notice), buttons_(buttons) {}
+  NoticeKeys(const Notice& notice, std::vector<QAbstractButton*>& buttons, QMessageBox& box)
+      : notice_(notice), buttons_(buttons), box_(box) {}
+  int triggered = -1;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(event)->text();
+      const auto* key = static_cast<QKeyEvent*>(event);
+      // Control with a letter is the control character (Control-C is 3),
+      // whatever text the platform gives the event.
+      QString text = key->text();
+      if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A &&
+          key->key() <= Qt::Key_Z)
+        text = QChar(key->key() - Qt::Key_A + 1);
       if (text.size() == 1)
-        for (const auto& [c, index] : notice_.keys)
-          if (text[0] == QLatin1Char(c) && index >= 0 &&
-              index < static_cast<int>(buttons_.size())) {
+        for (const auto& [c, index] : notice_.keys) {
+          if (text[0] != QLatin1Char(c) || index < 0) continue;
+          if (index < static_cast<int>(buttons_.size())) {
             buttons_[static_cast<std::size_t>(index)]->click();
-            return true;
+          } else {
+            triggered = index;
+            box_.done(0);
           }
+          return true;
+        }
     }
     return QObject::eventFilter(watched, event);
   }
@@ -70,6 +84,7 @@ class NoticeKeys : public QObject {
  private:
   const Notice& notice_;
   std::vector<QAbstractButton*>& buttons_;
+  QMessageBox& box_;
 };
 
 }  // namespace
@@ -92,7 +107,7 @@ int MessageBoxRunner::run(QWidget* parent, const Notice& notice, const QPoint* a
     box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
     box.setEscapeButton(escape ? escape : buttons.front());
   }
-  NoticeKeys keys(notice, buttons);
+  NoticeKeys keys(notice, buttons, box);
   if (!notice.keys.empty()) {
     box.installEventFilter(&keys);
     for (QAbstractButton* b : buttons) b->installEventFilter(&keys);
@@ -103,6 +118,7 @@ int MessageBoxRunner::run(QWidget* parent, const Notice& notice, const QPoint* a
     box.move(*at);
   }
   box.exec();
+  if (keys.triggered >= 0) return keys.triggered;
   for (std::size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
   return escape
@@ -379,6 +395,7 @@ TreeFrame::TreeFrame(MainFrame& main, NoticeRunner& notices)
     : QMainWindow(&main, Qt::Window), main_(main), notices_(notices), font_(QFont()) {
   window_.frame = this;
   add_tree_window(&window_);
+  init_batch_box(&window_);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(qs(state.CORPUS));
   resize(525, 500);
@@ -411,21 +428,6 @@ QPushButton* TreeFrame::cancel_button(CommandFrame* frame, QHBoxLayout* row) {
   QPushButton* b = frame->button("Cancel", row);
   connect(b, &QPushButton::clicked, frame, [frame] { cancel(frame); });
   return b;
-}
-
-void TreeFrame::later(QObject* item, const QString& command) {
-  if (auto* b = qobject_cast<QPushButton*>(item))
-    connect(b, &QPushButton::clicked, this, [this, command] { not_available(command); });
-  else if (auto* a = qobject_cast<QAction*>(item))
-    connect(a, &QAction::triggered, this, [this, command] { not_available(command); });
-}
-
-void TreeFrame::not_available(const QString& command) {
-  Notice n;
-  n.window = &window_;
-  n.text = ("\"" + command + "\" is not available yet.").toStdString();
-  n.beep = false;
-  notice(n);
 }
 
 int TreeFrame::notice(const Notice& n, const QPoint* at) {
@@ -474,13 +476,12 @@ void TreeFrame::create_tree_panel() {
   connect(close_button, &QPushButton::clicked, this, &TreeFrame::quit);
   connect(save_button, &QPushButton::clicked, this, &TreeFrame::save);
   connect(save_as_button, &QPushButton::clicked, this, &TreeFrame::save_as);
-  later(propose_button, "Propose");
+  connect(propose_button, &QPushButton::clicked, this, [this] { propose(&window_); });
   if (many) {
     connect(next_button, &QPushButton::clicked, this, &TreeFrame::next);
     connect(previous_button, &QPushButton::clicked, this, &TreeFrame::previous);
     connect(search_button, &QPushButton::clicked, this, [this] { search_win(&window_); });
-    connect(batch_button, &QPushButton::clicked, this,
-            [this] { position_frame_from_button(batch_box, batch_button); });
+    connect(batch_button, &QPushButton::clicked, this, [this] { pop_batch_box(&window_); });
     connect(tree_slider, &Slider::valueChanged, this, &TreeFrame::current_proc);
   }
   connect(check_box, &QCheckBox::clicked, this, &TreeFrame::checked);
@@ -551,17 +552,6 @@ void TreeFrame::create_file_requestor() {
   connect(file_name, &QLineEdit::returnPressed, this, &TreeFrame::which_save_as);
   connect(write_in, &QComboBox::activated, this,
           [this](int value) { auginfo(&window_, write_in->itemText(value).toStdString()); });
-}
-
-void TreeFrame::create_results_requestor() {
-  results_requestor = new CommandFrame("Save evaluation results in:", this);
-  QLineEdit* field = results_requestor->text_field("File name:", 30, 160);
-  QHBoxLayout* r = results_requestor->row();
-  QPushButton* ok = results_requestor->button("Ok", r);
-  cancel_button(results_requestor, r);
-  r->addStretch(1);
-  later(ok, "Propose and evaluate results");
-  connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
 }
 
 void TreeFrame::create_pred_requestor() {
@@ -743,62 +733,11 @@ void TreeFrame::create_search_box() {
   flag_of(search_start_here, &SearchFields::start_here);
 }
 
-void TreeFrame::create_batch_box() {
-  batch_box = new CommandFrame("Batch processing", this);
-  const int n = state.amount;
-  QHBoxLayout* r = batch_box->row();
-  batch_box->choice("Type of trees:", {"Only checked trees", "Only unchecked trees", "Both"}, r);
-  batch_box->choice("Type of selection:", {"All trees", "Random selection"}, r);
-  r->addStretch(1);
-  batch_box->message("Range of trees:", false, true);
-  batch_box->slider("From:", 1, n, 1, 130, true);
-  batch_box->slider("To:    ", 1, n, n, 130, true);
-  r = batch_box->row();
-  QLabel* amount = new QLabel("Amount of trees in range:", batch_box);
-  QFont bold = amount->font();
-  bold.setBold(true);
-  amount->setFont(bold);
-  QLabel* number = new QLabel(QString::number(n), batch_box);
-  number->setFont(bold);
-  r->addWidget(amount);
-  r->addWidget(number);
-  r->addStretch(1);
-  batch_box->message("Size of random selection:", false, true)->setEnabled(false);
-  batch_box->slider("#", 0, n, 0, 130, true)->setEnabled(false);
-  r = batch_box->row(true);
-  auto* seed_label = new QLabel("Seed:", batch_box);
-  auto* seed = new QSpinBox(batch_box);
-  seed->setRange(0, 9999);
-  seed->setValue(1);
-  seed_label->setEnabled(false);
-  seed->setEnabled(false);
-  r->addWidget(seed_label);
-  r->addWidget(seed);
-  r->addStretch(1);
-  batch_box->message("Actions:", false, true);
-  for (const char* text :
-       {"Filter all nodes through prolog", "Filter root-nodes through prolog",
-        "Let prolog evaluate all nodes", "Let prolog evaluate root-nodes", "Expand all nodes",
-        "Propose an annotation", "Propose and evaluate results", "Undo all edits on tree",
-        "Write selection to file"}) {
-    r = batch_box->row(true);
-    later(batch_box->button(text, r), text);
-    r->addStretch(1);
-  }
-  r = batch_box->row(true);
-  later(batch_box->button("Check tree", r), "Check tree");
-  later(batch_box->button("Uncheck tree", r), "Uncheck tree");
-  r->addStretch(1);
-  r = batch_box->row();
-  batch_box->button("Abort", r)->setEnabled(false);
-  cancel_button(batch_box, r);
-  r->addStretch(1);
-}
-
 // ---- Repaint ----------------------------------------------------------------
 
 void TreeFrame::tree_GUI_repaint() {
   if (state.amount == 0 || !canvas) return;
+  blank_ = false;
   CorpusTree& tree = current_tree(&window_);
   tree_layout(&window_, tree);
   check_box->setChecked(tree.checked);
@@ -812,7 +751,7 @@ void TreeFrame::tree_GUI_repaint() {
 
 void TreeFrame::draw(QPainter& painter, const QRect& visible) {
   painter.fillRect(visible, main_.background());
-  if (state.amount == 0) return;
+  if (state.amount == 0 || blank_) return;
   CorpusTree& tree = current_tree(&window_);
   // Positions in the nodes belong to the window laid out last.
   if (layout_owner() != &window_) tree_layout(&window_, tree);
@@ -877,6 +816,12 @@ QWidget* TreeFrame::command_frame(FrameKind kind) {
       return latex_requestor;
     case FrameKind::PRED_REQUESTOR:
       return pred_requestor;
+    case FrameKind::BATCH_BOX:
+      return batch_box;
+    case FrameKind::FILE_REQUESTOR:
+      return file_requestor;
+    case FrameKind::RESULTS_REQUESTOR:
+      return results_requestor;
   }
   return nullptr;
 }
@@ -932,6 +877,12 @@ void TreeFrame::show_frame(FrameKind kind, FramePlace place) {
       pred_field->setText(qs(window_.predicate.value_or("")));
       pred_field->setFocus();
       break;
+    case FrameKind::BATCH_BOX:
+      update_batch_box();
+      break;
+    case FrameKind::FILE_REQUESTOR:
+    case FrameKind::RESULTS_REQUESTOR:
+      break;
   }
   QWidget* frame = command_frame(kind);
   switch (place) {
@@ -947,6 +898,10 @@ void TreeFrame::show_frame(FrameKind kind, FramePlace place) {
       break;
     case FramePlace::AT_LEXICAL_WHERE:
       position_frame_from_button(frame, lexical_where);
+      break;
+    case FramePlace::AT_BATCH_BUTTON:
+      position_frame_from_button(
+          frame, batch_button ? static_cast<QWidget*>(batch_button) : static_cast<QWidget*>(panel));
       break;
   }
 }

@@ -210,8 +210,6 @@ class TreeFrame : public QMainWindow {
   QPoint canvas_point(int x, int y) const;
   // Shows a notice in this window.
   int notice(const Notice& n, const QPoint* at = nullptr);
-  // Tells that a command of the menus or panel is not built yet.
-  void not_available(const QString& command);
   // The command frames the core opens (screen.h): filled from the window's
   // record, then shown at their place.
   QWidget* command_frame(FrameKind kind);
@@ -300,6 +298,26 @@ class TreeFrame : public QMainWindow {
   QPushButton* apply_button = nullptr;
   QPushButton* reset_button = nullptr;
 
+  // The batch box ("Batch processing"): its record is window().batch, kept
+  // in step with these items; the action buttons in their order; and the
+  // results requestor's field and "Ok".
+  QComboBox* batch_tree_type = nullptr;
+  QComboBox* batch_selection_type = nullptr;
+  Slider* batch_from = nullptr;
+  Slider* batch_to = nullptr;
+  QLabel* batch_amount = nullptr;
+  QLabel* batch_random_label = nullptr;
+  Slider* batch_random = nullptr;
+  QLabel* batch_seed_label = nullptr;
+  QSpinBox* batch_seed = nullptr;
+  std::vector<QPushButton*> batch_actions;
+  QPushButton* write_selection_button = nullptr;
+  QPushButton* proposetest_button = nullptr;
+  QPushButton* batch_abort = nullptr;
+  QPushButton* batch_cancel = nullptr;
+  QLineEdit* results_name = nullptr;
+  QPushButton* results_ok = nullptr;
+
   QMenu* tag_menu = nullptr;
   QMenu* subtree_menu = nullptr;
   QMenu* preferences_menu = nullptr;
@@ -337,6 +355,15 @@ class TreeFrame : public QMainWindow {
   void cancel_editor();
   void syn_tag();
   void make_latexfile();
+  // The batch box: its items shown from window().batch; a run of it starting
+  // or ending; "Write selection to file" and "Propose and evaluate results"
+  // opening their requestors at their buttons, and those requestors' "Ok".
+  void update_batch_box();
+  void batch_running(bool running);
+  void write_selection();
+  void save_selection_action();
+  void proposetest_all();
+  void propose_results_action();
 
  private:
   void create_tree_panel();
@@ -356,13 +383,14 @@ class TreeFrame : public QMainWindow {
   void create_search_box();
   void create_batch_box();
   void create_results_requestor();
+  // The items of the batch box and the requestors it opens are inactive
+  // while a run is active, but "Abort".
+  void batch_items_active(bool active);
   void tag_menu_build();
   void subtree_menu_build();
   void preferences_build();
   // "Cancel" of a command frame hides it.
   QPushButton* cancel_button(CommandFrame* frame, QHBoxLayout* row);
-  // Entries and buttons whose commands come later.
-  void later(QObject* sender_item, const QString& command);
   void save_to_name_action();
 
   MainFrame& main_;
@@ -370,6 +398,7 @@ class TreeFrame : public QMainWindow {
   TreeWindow window_;
   QtFont font_;
   QLabel* footer_ = nullptr;
+  bool blank_ = false;  // the canvas is cleared while a batch run has not shown its tree
 };
 
 // ---- The main frame ---------------------------------------------------------
@@ -394,6 +423,11 @@ class QtScreen : public Screen {
   void set_view(TreeWindow* window, int x, int y) override;
   void make_visible(TreeWindow* window, int x, int y) override;
   void frames_busy(TreeWindow* window, bool busy) override;
+  // Batch runs (qt/batch.cpp).
+  void batch_running(TreeWindow* window, bool running) override;
+  void update_batch_box(TreeWindow* window) override;
+  void show_tree_number(TreeWindow* window) override;
+  void continue_batch(TreeWindow* window) override;
   // The Prolog link (qt/pipe.cpp).
   void show_query(const std::string& label, bool active, bool clear_value) override;
   void watch_input(int fd) override;
@@ -456,6 +490,9 @@ class MainFrame : public QMainWindow {
 
 // Marks the main frame and every frame it owns busy (or not busy).
 void all_frames_busy(TreeWindow* window, bool busy);
+// The same for a batch run of `window`'s batch box: the box stays usable
+// (its "Abort"), and the tree canvases still take keys (Control-C).
+void batch_frames_busy(TreeWindow* window, bool busy);
 // Places a command frame where the window's last menu was opened and shows it.
 void position_frame_from_menu(QWidget* frame, TreeWindow* window);
 // Places a command frame at a button of the window and shows it.

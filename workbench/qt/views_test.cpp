@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -27,10 +28,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/batch.h"
 #include "core/button.h"
 #include "core/events.h"
 #include "core/menucall.h"
 #include "core/misc.h"
+#include "core/pipe.h"
 #include "core/readtrees.h"
 #include "core/showtrees.h"
 #include "core/state.h"
@@ -787,6 +790,19 @@ class WindowTest : public QObject {
       if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
     QCOMPARE(runner.run(nullptr, n, nullptr), 1);
+
+    // A key that is no button (Control-C in a batch evaluation's notice)
+    // closes the notice with the index past the buttons.
+    Notice c;
+    c.text = "well formed";
+    c.beep = false;
+    c.keys = {{char(3), 1}};
+    QTimer::singleShot(0, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      QVERIFY(box);
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    });
+    QCOMPARE(runner.run(nullptr, c, nullptr), 1);
   }
 
   // A copy request made in a window ends when that window closes.
@@ -806,6 +822,97 @@ class WindowTest : public QObject {
                       QPoint(root->x, get_node_y(root, &two->window())));
     QVERIFY(root->selected);
     QVERIFY(notices_.shown.empty());
+  }
+
+  // "Propose" on an unchecked tree, and the batch box: counting, a run of
+  // "Check tree" that takes one tree per turn of the event loop with the
+  // panel busy and "Abort" active, "Abort" and Control-C in the canvas.
+  void proposeAndTheBatchBox() {
+    open();
+    TreeFrame* f = edit();
+    QTest::mouseClick(f->next_button, Qt::LeftButton);  // tree 2: unchecked
+    QVERIFY(!state.forest[1].checked);
+    QTest::mouseClick(f->propose_button, Qt::LeftButton);
+    QVERIFY(state.forest[1].root->sem_tag);
+    QVERIFY(check_tables().empty());
+
+    QTest::mouseClick(f->batch_button, Qt::LeftButton);
+    QVERIFY(f->batch_box->isVisible());
+    QCOMPARE(f->batch_amount->text(), QString("123"));  // the checked trees
+    QVERIFY(!f->batch_abort->isEnabled());
+    QVERIFY(!f->batch_seed->isEnabled());
+    f->batch_tree_type->setCurrentIndex(2);
+    emit f->batch_tree_type->activated(2);
+    QCOMPARE(f->batch_amount->text(), QString("240"));
+    f->batch_from->slider()->setValue(3);
+    f->batch_to->slider()->setValue(5);
+    QCOMPARE(f->batch_amount->text(), QString("3"));
+    QCOMPARE(f->batch_to->slider()->minimum(), 3);
+
+    QPushButton* check = f->batch_actions[9];
+    QCOMPARE(check->text(), QString("Check tree"));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY(prolog.BATCH);
+    QVERIFY(f->batch_abort->isEnabled());
+    QVERIFY(!check->isEnabled());
+    QVERIFY(!f->panel->isEnabled());
+    QTRY_VERIFY(!prolog.BATCH);
+    QVERIFY(state.forest[2].checked && state.forest[3].checked && state.forest[4].checked);
+    QVERIFY(f->panel->isEnabled());
+    QVERIFY(!f->batch_abort->isEnabled());
+    QCOMPARE(f->window().current, 4);
+    QCOMPARE(f->tree_slider->value(), 5);
+    QVERIFY(check_tables().empty());
+
+    // "Abort" before the first tree's turn: nothing is unchecked.
+    f->batch_from->slider()->setValue(1);
+    f->batch_to->slider()->setValue(240);
+    QPushButton* uncheck = f->batch_actions[10];
+    QTest::mouseClick(uncheck, Qt::LeftButton);
+    QTest::mouseClick(f->batch_abort, Qt::LeftButton);
+    QVERIFY(!prolog.BATCH);
+    QCoreApplication::processEvents();
+    QVERIFY(state.forest[2].checked);
+    // Control-C in the canvas ends a run too.
+    QTest::mouseClick(uncheck, Qt::LeftButton);
+    QTest::keyClick(f->canvas, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(!prolog.BATCH);
+    QVERIFY(f->panel->isEnabled());
+    QVERIFY(check_tables().empty());
+  }
+
+  // "Propose and evaluate results" and "Write selection to file" through
+  // their requestors.
+  void theBatchBoxRequestors() {
+    open();
+    TreeFrame* f = edit();
+    QTest::mouseClick(f->batch_button, Qt::LeftButton);
+    f->batch_to->slider()->setValue(10);
+    QTest::mouseClick(f->proposetest_button, Qt::LeftButton);
+    QVERIFY(f->results_requestor->isVisible());
+    const std::string report = (fs::path(dir_.path().toStdString()) / "report.txt").string();
+    f->results_name->setText(QString::fromStdString(report));
+    QTest::mouseClick(f->results_ok, Qt::LeftButton);
+    QVERIFY(!f->results_requestor->isVisible());
+    QTRY_VERIFY(!prolog.BATCH);
+    QVERIFY(slurp(report).starts_with(
+        "\nEvaluation of applying the propose function in batch mode to\nthe file: \t"));
+    QVERIFY(check_tables().empty());
+
+    // The evaluation unchecked the checked trees of 1 to 10: take both kinds.
+    f->batch_tree_type->setCurrentIndex(2);
+    emit f->batch_tree_type->activated(2);
+    QTest::mouseClick(f->write_selection_button, Qt::LeftButton);
+    QVERIFY(f->file_requestor->isVisible());
+    QCOMPARE(f->file_requestor->windowTitle(), QString("Save corpus as"));
+    const std::string selection = (fs::path(dir_.path().toStdString()) / "sel.corpus").string();
+    f->file_name->setText(QString::fromStdString(selection));
+    QTest::mouseClick(f->file_ok, Qt::LeftButton);
+    QTRY_VERIFY(!prolog.BATCH);
+    QVERIFY(!f->file_requestor->isVisible());
+    QCOMPARE(f->foot(), QString::fromStdString("Selection written to " + selection + "...."));
+    QVERIFY(slurp(selection).starts_with("\ntree #1\nitem #1\n\n(\n (FRAG|"));
+    QVERIFY(slurp(selection).find("\ntree #10\nitem #10\n") != std::string::npos);
   }
 };
 

@@ -12,8 +12,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/batch.h"
 #include "core/events.h"
 #include "core/pipe.h"
+#include "core/propose.h"
 #include "core/readtrees.h"
 #include "core/showtrees.h"
 
@@ -28,6 +30,9 @@ int ScriptedScreen::ask(const Notice& notice) {
     answer = notice.buttons.front();
   }
   notices.push_back({notice, answer});
+  if (answer.size() == 1)
+    for (const auto& [c, index] : notice.keys)
+      if (c == answer[0]) return index;
   auto it = std::find(notice.buttons.begin(), notice.buttons.end(), answer);
   if (it == notice.buttons.end()) {
     ADD_FAILURE() << "scripted answer \"" << answer << "\" is no button of the notice \""
@@ -43,6 +48,23 @@ void ScriptedScreen::watch_input(int fd) {
 
 void ScriptedScreen::unwatch_input(int fd) {
   std::erase(watched, fd);
+}
+
+void ScriptedScreen::show_tree_number(TreeWindow* window) {
+  tree_numbers.push_back(window->current);
+}
+
+void ScriptedScreen::continue_batch(TreeWindow* window) {
+  if (manual_batch)
+    batch_due = true;
+  else
+    Screen::continue_batch(window);
+}
+
+bool ScriptedScreen::step_batch(TreeWindow* window) {
+  if (!batch_due) return false;
+  batch_due = batch_step(window);
+  return true;
 }
 
 bool ScriptedScreen::serve_until(const std::function<bool()>& done, double seconds) {
@@ -123,6 +145,7 @@ ThrowOnFatal::~ThrowOnFatal() {
 
 CoreTest::CoreTest() : previous_screen_(set_screen(&screen_)) {
   reset_state();
+  reset_proposer();
 }
 
 CoreTest::~CoreTest() {

@@ -32,8 +32,9 @@ class ScriptedScreen : public Screen {
   };
 
   // Button texts to choose, one per notice, in order. When the queue is empty
-  // the first button is chosen. An answer that is not one of the notice's
-  // buttons fails the test.
+  // the first button is chosen. An answer of one character that is one of
+  // the notice's keys is that key typed in the notice ("\x03": Control-C).
+  // An answer that is neither fails the test.
   std::deque<std::string> answers;
 
   std::vector<Shown> notices;
@@ -51,8 +52,8 @@ class ScriptedScreen : public Screen {
   };
   std::vector<FrameCall> frames;
   std::vector<std::pair<TreeWindow*, FrameKind>> raised;  // raise_frame calls
-  std::vector<TreeWindow*> fonts;  // use_font calls
-  View view_area;                  // what view() gives; set_view moves it
+  std::vector<TreeWindow*> fonts;                         // use_font calls
+  View view_area;                                         // what view() gives; set_view moves it
   std::vector<Point> made_visible;
   std::vector<bool> busy;  // frames_busy calls
   // The query field as the link last showed it, and how often its value was
@@ -61,6 +62,16 @@ class ScriptedScreen : public Screen {
   bool query_active = false;
   int query_cleared = 0;
   std::vector<int> watched;  // descriptors being watched
+  // Batch runs: batch_running calls, show_tree_number calls (the tree each
+  // showed), batch box updates.
+  std::vector<bool> batch_runs;
+  std::vector<int> tree_numbers;
+  int box_updates = 0;
+  // With manual_batch set, continue_batch only notes that a step is due and
+  // the test takes the steps (step_batch), doing what it likes between them;
+  // otherwise the steps run at once.
+  bool manual_batch = false;
+  bool batch_due = false;
 
   int ask(const Notice& notice) override;
   void repaint(TreeWindow* window) override { repaints.push_back(window); }
@@ -99,6 +110,12 @@ class ScriptedScreen : public Screen {
   }
   void watch_input(int fd) override;
   void unwatch_input(int fd) override;
+  void batch_running(TreeWindow*, bool running) override { batch_runs.push_back(running); }
+  void update_batch_box(TreeWindow*) override { ++box_updates; }
+  void show_tree_number(TreeWindow* window) override;
+  void continue_batch(TreeWindow* window) override;
+  // Takes the step that is due; false when none was.
+  bool step_batch(TreeWindow* window);
 
   // The event loop of a test: calls link_input for the watched descriptors
   // that are readable until `done` holds or `seconds` have passed; returns

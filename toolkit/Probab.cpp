@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "CodeType.h"
+#include "DerivForest.h"
 #include "Primitives.h"
+#include "R_Apps.h"
 
 namespace vartok {
 
@@ -83,5 +86,50 @@ int EQUAL_Probs(double a, double b) {
 }
 
 void IsTooSmall() {}
+
+double ProbOf(const NodeRecord* node) {
+  if (!node || !IsRoot(node)) return 0.0;
+  if (!grammar.TheProbOf || node->subtree < 0 || node->subtree >= grammar.TheProbOfSize) {
+    return ZERO_PROB;
+  }
+  return grammar.TheProbOf[node->subtree];
+}
+
+double Prob_From_R(int rule, int kind, int index, int node_class) {
+  return ProbOf(NodePtrOf(index, R_AppsOf(rule, kind), node_class));
+}
+
+double CodeProbability(const Item* item, const DFPtr* record, int node_class) {
+  if (item->kind == kBinaryRule && item->dot == 2) return 0.0;
+  return ProbOf(
+      NodePtrOf(record ? record->NodeIndex : -1, R_AppsOf(item->RuleNum, item->kind), node_class));
+}
+
+double SumRsProbs(const NodeList* list) {
+  double sum = ZERO_PROB;
+  if (!list || !list->nodes) return sum;
+  for (int k = 0; k < list->count; ++k) sum = SumProbs(sum, ProbOf(&list->nodes[k]));
+  return sum;
+}
+
+namespace {
+[[noreturn]] void NotLexical() {
+  Fatal(stderr, "Err: Only terminal rule may have lexical probability\n");
+}
+}  // namespace
+
+double ProbOfWord(const Item* item) {
+  if (item->kind != kTermRule) NotLexical();
+  return item->word ? item->word->LexProb : 0.0;
+}
+
+double ProbOfWordOrOne(const Item* item) {
+  if (core.TakeProbOfTrans != 1) return 0.0;
+  if (item->kind != kTermRule) {
+    PItem(item);
+    NotLexical();
+  }
+  return ProbOfWord(item);
+}
 
 }  // namespace vartok

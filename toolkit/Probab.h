@@ -39,4 +39,30 @@ int IsZeroProb(double a);
 int EQUAL_Probs(double a, double b);
 void IsTooSmall();
 
+// ---- Stored probabilities of the active grammar and the input.
+struct NodeRecord;
+struct Item;
+struct DFPtr;
+struct NodeList;
+
+// The subtree's probability TheProbOf[subtree code] for a root node (own code 1), else
+// 0.0 (a node inside a subtree adds nothing to a product).  A subtree code beyond the
+// probability array has no probability: ZERO_PROB.
+double ProbOf(const NodeRecord* node);
+// ProbOf of node `index` of class 1 (roots) or 2 (others) of the rule's applications.
+double Prob_From_R(int rule, int kind, int index, int node_class);
+// 0.0 for a binary item at dot 2; otherwise ProbOf of the node the forest record stands
+// for (its node index in the class) among the item's rule applications.
+double CodeProbability(const Item* item, const DFPtr* record, int node_class);
+// The SumProbs fold of the list's values (a root TheProbOf[its code], other nodes 0.0);
+// ZERO_PROB for an empty or absent list.
+double SumRsProbs(const NodeList* list);
+// The lexical log probability of a lexical item's word (0.0 without a word record).  An
+// item of another kind ends the process: "Err: Only terminal rule may have lexical
+// probability\n" on standard error.
+double ProbOfWord(const Item* item);
+// 0.0 unless core.TakeProbOfTrans is 1; then ProbOfWord (a non-lexical item is printed
+// with PItem before the failure).
+double ProbOfWordOrOne(const Item* item);
+
 }  // namespace vartok

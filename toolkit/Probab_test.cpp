@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "DerivForest.h"
+#include "R_Apps.h"
+#include "chart/ChartArena.h"
+#include "test_grammar.h"
+#include "test_grammar_codes.h"
 #include "test_support.h"
 
 namespace vartok {
@@ -104,6 +109,61 @@ TEST(ProbabDeathTest, FailuresNameTheOperationOnTheirStream) {
               "^Err: in NthRootOf\n$");
   EXPECT_EXIT((test::OnlyTraceVisible(), DevideProbs(-1.0, Z)), ::testing::ExitedWithCode(1),
               "^Err: deviding by zero\n$");
+}
+
+// The stored probabilities, read through the grammar of test_grammar_codes.h.
+class StoredProbTest : public test::GrammarFixture {
+ protected:
+  StoredProbTest() : GrammarFixture(test::kCodesGrammar) {}
+};
+
+TEST_F(StoredProbTest, RootsCarryTheirSubtreesProbabilityOtherNodesOne) {
+  NodeRecord root{1, 1, 2}, other{1, 3, 0}, beyond{6, 1, 0};
+  EXPECT_EQ(ProbOf(&root), -0.5);
+  EXPECT_EQ(ProbOf(&other), 0.0);
+  EXPECT_TRUE(IsZeroProb(ProbOf(&beyond)));  // no probability for subtree 6
+  EXPECT_EQ(ProbOf(nullptr), 0.0);
+  EXPECT_EQ(Prob_From_R(0, kTermRule, 0, 1), -0.25);  // root (3,1,0)
+  EXPECT_EQ(Prob_From_R(0, kTermRule, 1, 2), 0.0);
+  EXPECT_EQ(Prob_From_R(0, kBinaryRule, 1, 1), -2.0);  // root (2,1,1)
+
+  const R_Apps* roots = R_AppsOf(0, kBinaryRule);
+  NodeList list{roots->RootsNum, roots->Roots};
+  ExpectProb(SumRsProbs(&list), std::log10(0.1 + 0.01), "two roots");
+  const R_Apps* mixed = R_AppsOf(0, kTermRule);
+  NodeList others{mixed->OthersNum, mixed->Others};
+  ExpectProb(SumRsProbs(&others), std::log10(2.0), "two other nodes, 1 each");
+  NodeList empty{0, nullptr};
+  EXPECT_TRUE(IsZeroProb(SumRsProbs(&empty)));
+  EXPECT_TRUE(IsZeroProb(SumRsProbs(nullptr)));
+}
+
+TEST_F(StoredProbTest, ItemsReadTheirNodesAndWords) {
+  DFPtr record{};
+  record.NodeIndex = 1;
+  Item* waiting = NewItem(0, kBinaryRule, 2, 0, 1);
+  Item* ended = NewItem(0, kBinaryRule, 3, 0, 2);
+  EXPECT_EQ(CodeProbability(waiting, &record, 1), 0.0);
+  EXPECT_EQ(CodeProbability(ended, &record, 1), -2.0);
+  record.NodeIndex = 0;
+  EXPECT_EQ(CodeProbability(NewItem(0, kTermRule, 2, 0, 1), &record, 1), -0.25);
+
+  Word* word = test::Sentence("john_");
+  Item* lexical = NewItem(0, kTermRule, 2, 0, 1);
+  EXPECT_EQ(ProbOfWord(lexical), 0.0);  // no word record
+  lexical->word = word;
+  UpdateProb(word, -10.0);
+  EXPECT_EQ(ProbOfWord(lexical), -10.0);
+  EXPECT_EQ(ProbOfWordOrOne(lexical), -10.0);
+  core.TakeProbOfTrans = 0;
+  EXPECT_EQ(ProbOfWordOrOne(lexical), 0.0);
+  EXPECT_EQ(ProbOfWordOrOne(ended), 0.0);  // not even checked
+  core.TakeProbOfTrans = 1;
+  const char* kMessage = "Err: Only terminal rule may have lexical probability\n";
+  EXPECT_EXIT((test::OnlyStderrVisible(), ProbOfWord(ended)), ::testing::ExitedWithCode(1),
+              std::string("^") + kMessage + "$");
+  EXPECT_EXIT((test::OnlyStderrVisible(), ProbOfWordOrOne(ended)), ::testing::ExitedWithCode(1),
+              std::string("^\\[0,2\\] <S -> NP VP\\*>\n") + kMessage + "$");
 }
 
 }  // namespace

@@ -6,17 +6,22 @@
 #include "BigramProduction.h"
 #include "CorpusSpecific.h"
 #include "ExtraTrans.h"
+#include "FrequencyFilters.h"
 #include "GramWriter.h"
 #include "LexicalizeGen.h"
 #include "NT_Sets.h"
 #include "PrintingUnary.h"
 #include "RPtrTree.h"
+#include "OptimizeLexicals.h"
+#include "SetsHashed.h"
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
 #include "SymbolHTables.h"
 #include "UnknownWords.h"
 #include "Update.h"
 #include "cfgtree.h"
+#include "chart/ChartArena.h"
+#include "chart/GrammarBinding.h"
 #include "language_specific.h"
 #include "tnew.h"
 #include "vartok.h"
@@ -54,6 +59,15 @@ void ResetToolkitState() {
   heads::ResetLexicalize();
   heads::Which_Corpus = 0;
   ResetUnknownWords();
+  ResetCoreSettings();
+  UnbindGrammars();
+  SetExitHandler(nullptr);
+  ReleaseChartMemory();
+  _REMAIN_FAST = 0;
+  TotalRootsNum = 0;
+  FreeActivityArrays();
+  SubtreeArrayActivity = nullptr;
+  SubtreeArraySize = 0;
 }
 
 CfgNode* PennTree(const std::string& text) {

@@ -8,13 +8,18 @@
 //   * the fatal reporter: every failure that ends the process goes through `Fatal`, which
 //     writes one message on the stream the failure names and exits with status 1;
 //   * `VT_ASSERT`, an assertion that stays on in optimised builds and reports its
-//     condition text the way the C library's assert does.
-// The tables of the active grammar are declared here once the grammar access module
-// exists; until then this header holds only the process-wide state above.
+//     condition text the way the C library's assert does;
+//   * `grammar`, the tables of the active grammar under the names the grammar modules
+//     read (NTArray, URules, TermsArray, ...), which the chart core's InitGrammarNum
+//     points at one of the grammars bound to the driver (chart/GrammarBinding.h);
+//   * `core`, the settings and state of the chart core that toolkit modules read
+//     (ERROR, ParsingMethod, TakeProbOfTrans, _USE_RAM, the current input, ...).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+
+#include "GrammarTables.h"
 
 namespace vartok {
 
@@ -40,6 +45,100 @@ extern Globals globals;
 
 // Puts every field of `globals` back to its default (tests start from here).
 void ResetGlobals();
+
+// The tables of one compiled grammar, under the names of the generated text without the
+// "IV" prefix and the grammar number (IVNTArray1 is NTArray here).  Rule arrays, slot
+// arrays and the probability array are null when the grammar has none of them; a table
+// is never written through these pointers except the records' probability slots.
+struct GrammarTablesRef {
+  int GrammarNumber = -1;
+  int StartNonterminal = -1;
+  int NonTSize = 0;
+  int TermsSize = 0;
+  int TRSize = 0, URSize = 0, BRSize = 0, EpsRSize = 0;
+  RuleStruct* TRules = nullptr;
+  RuleStruct* URules = nullptr;
+  RuleStruct* BRules = nullptr;
+  RuleStruct* EpsRules = nullptr;
+  NTStruct* NTArray = nullptr;    // by nonterminal code: rules by left side
+  NTStruct* Rhs1Array = nullptr;  // rules by first right-side symbol
+  NTStruct* Rhs2Array = nullptr;  // rules by second right-side symbol
+  TermStruct* TermsArray = nullptr;
+  R_AppsPlace* T_R_Apps = nullptr;  // one slot per rule of the kind
+  R_AppsPlace* U_R_Apps = nullptr;
+  R_AppsPlace* B_R_Apps = nullptr;
+  R_AppsPlace* Eps_R_Apps = nullptr;
+  int CodesSize = 0;            // node records in the codes file
+  double* TheProbOf = nullptr;  // log10 probability by subtree code
+  int TheProbOfSize = 0;
+  const char* CodeBINName = nullptr;  // ".CodesList.binN"
+  const char* ChPlBINName = nullptr;  // ".ChildPlace.binN"
+
+  // The rules, or the slots, of a rule kind (1 unary, 2 binary, 3 terminal, 4 epsilon)
+  // and how many there are; null and 0 for another kind.
+  RuleStruct* RulesOf(int kind, int* size) const {
+    RuleStruct* const rules[] = {URules, BRules, TRules, EpsRules};
+    const int sizes[] = {URSize, BRSize, TRSize, EpsRSize};
+    bool known = kind >= 1 && kind <= 4;
+    *size = known ? sizes[kind - 1] : 0;
+    return known ? rules[kind - 1] : nullptr;
+  }
+  R_AppsPlace* SlotsOf(int kind, int* size) const {
+    R_AppsPlace* const slots[] = {U_R_Apps, B_R_Apps, T_R_Apps, Eps_R_Apps};
+    const int sizes[] = {URSize, BRSize, TRSize, EpsRSize};
+    bool known = kind >= 1 && kind <= 4;
+    *size = known ? sizes[kind - 1] : 0;
+    return known ? slots[kind - 1] : nullptr;
+  }
+};
+
+// The active grammar: the tables every grammar module reads.  All zero (no grammar)
+// until the chart core's InitGrammarNum makes a bound grammar active.
+struct ActiveGrammar : GrammarTablesRef {
+  int Active_Grammar_Number = -1;
+  NTStruct* G_Array = nullptr;  // the nonterminal array made current by DefsGrammar
+};
+extern ActiveGrammar grammar;
+
+struct Word;
+struct ChartTable;
+
+// Settings and state of the chart core that the toolkit reads.  The driver sets the
+// settings before a run; the chart core keeps the current input here.  No toolkit module
+// initialises them.
+struct CoreSettings {
+  int ParsingMethod = 1;  // 2: two grammars in turn
+  int Interleaved = 0;
+  int Semi_Interleaved = 0;
+  int _DisambiguateB = 0;
+  int _REMOVE_PRUNED_ITEMS = 0;
+  int RedDerForest = 0;
+  int _BIGRAM_PRUNE = 0;
+  int _ShowChunks = 0;
+  int ERROR = 0;         // set by a failed word lookup
+  int ErIsUnknownW = 0;  // set when an input word is unknown
+  int _ngram_is_used = 0;
+  int TakeProbOfTrans = 1;  // lexical probabilities take part in the computation
+  double _Lambda_WG = 0.5;
+  int _USE_RAM = 1;  // rule applications are cached in memory (RAMcodes)
+  int LEXICALIZED_WSJ = 0;
+  // Thresholds of bigram tagging and pruning.
+  double O_PRUNE_RATIO = 0, R_PRUNE_RATIO = 0, O_PRUNE_RATIO_GT = 0, R_PRUNE_RATIO_GT = 0;
+  double Second_O_PRUNE_RATIO = 0, Second_R_PRUNE_RATIO = 0;
+  double L_WINDOW = 0, R_WINDOW = 0;
+  double _BI_RATIO = 0, _BI_RATIO_UNKNOWNS = 0, _LB_RATIO = 0, _STEP_RATIO = 0;
+  double _LB_LARGE_ENTRY_SIZE = 0;
+  int V_BEAM_WIDTH = 0;
+  int _BIGRAM_SYM_NUM = -1;
+  // The current input: its word records and length, and the chart PARSE filled last.
+  Word* S = nullptr;
+  int _sen_length = 0;
+  ChartTable* THETABLE = nullptr;
+};
+extern CoreSettings core;
+
+// Settings back to their defaults and no current input (the bound grammars stay).
+void ResetCoreSettings();
 
 // The trace output: diagnostics and results of the toolkit.  Standard output by default.
 FILE* TraceOut();

@@ -1,0 +1,274 @@
+#include "ModelFolder.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "chart/GrammarBinding.h"
+
+namespace vartok::model {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  std::size_t a = text.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  std::size_t b = text.find_last_not_of(" \t\r");
+  return text.substr(a, b - a + 1);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the program with the arguments in `cwd`, its standard output and standard error
+// going to files there; the exit status, or -1 when it could not be run.
+int RunTool(const std::string& program, const std::vector<std::string>& args, const fs::path& cwd,
+            std::string* out, std::string* err) {
+  fs::path out_file = cwd / ".tool.out", err_file = cwd / ".tool.err";
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    int o = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o < 0 || e < 0) _exit(127);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  *out = ReadFile(out_file);
+  *err = ReadFile(err_file);
+  std::error_code ignored;
+  fs::remove(out_file, ignored);
+  fs::remove(err_file, ignored);
+  if (!WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string FirstLines(const std::string& text, int count) {
+  std::string shown;
+  std::istringstream lines(text);
+  std::string line;
+  for (int k = 0; k < count && std::getline(lines, line); ++k) shown += "  " + line + "\n";
+  return shown;
+}
+
+bool IsModelFolder(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / kManifestName, ec);
+}
+
+}  // namespace
+
+std::string Manifest::Get(const std::string& key) const {
+  auto it = values.find(key);
+  return it == values.end() ? "" : it->second;
+}
+
+bool ReadManifest(const std::string& dir, Manifest* manifest, std::string* error) {
+  fs::path path = fs::path(dir) / kManifestName;
+  std::ifstream in(path);
+  if (!in) {
+    *error = path.string() + ": " + std::strerror(errno) +
+             " (not a model folder? vartok-model makes one)";
+    return false;
+  }
+  manifest->values.clear();
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string text = Trim(line);
+    if (text.empty() || text[0] == '#') continue;
+    std::size_t eq = text.find('=');
+    if (eq == std::string::npos) {
+      *error = path.string() + ", line " + std::to_string(number) + ": not \"key = value\"";
+      return false;
+    }
+    manifest->values[Trim(text.substr(0, eq))] = Trim(text.substr(eq + 1));
+  }
+  return true;
+}
+
+bool LoadModel(const std::string& dir, Model* model, std::string* error) {
+  model->dir = dir;
+  if (!ReadManifest(dir, &model->manifest, error)) return false;
+  std::string version = model->manifest.Get("format-version");
+  if (version != std::to_string(kFormatVersion)) {
+    *error = dir + " is a model folder of format version " +
+             (version.empty() ? std::string("(none)") : version) + "; this program reads version " +
+             std::to_string(kFormatVersion) + " (rebuild the model with vartok-model)";
+    return false;
+  }
+  std::string tables = model->manifest.Get("grammar1.tables");
+  if (tables.empty()) {
+    *error = dir + "/manifest names no grammar1.tables";
+    return false;
+  }
+  model->grammar1 = LoadGrammarText((fs::path(dir) / tables).string(), error);
+  if (!model->grammar1) return false;
+  if (model->grammar1->number() != 1) {
+    *error = dir + "/" + tables + " holds grammar " + std::to_string(model->grammar1->number()) +
+             ", not grammar 1";
+    return false;
+  }
+  BindGrammar(1, model->grammar1->tables(), dir);
+  InitGrammarNum(1);
+  return true;
+}
+
+std::string ProgramDir() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : self.parent_path().string();
+}
+
+bool BuildModel(const std::string& grammar_text, const std::string& dir,
+                const std::string& tools_dir, FILE* log, std::string* error) {
+  fs::path target = fs::path(dir);
+  std::error_code ec;
+  if (fs::exists(target, ec)) {
+    if (!fs::is_directory(target, ec)) {
+      *error = dir + " exists and is not a folder";
+      return false;
+    }
+    if (!IsModelFolder(target) && !fs::is_empty(target, ec)) {
+      *error = dir + " exists, is not empty and is not a model folder: not touching it";
+      return false;
+    }
+  }
+  if (fs::is_directory(grammar_text, ec)) {
+    *error = grammar_text + " is a folder, not a grammar text";
+    return false;
+  }
+  std::ifstream text_in(grammar_text, std::ios::binary);
+  if (!text_in) {
+    *error = grammar_text + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string gramcomp = (fs::path(tools_dir) / "gramcomp").string();
+  std::string chplace = (fs::path(tools_dir) / "chplace").string();
+  for (const std::string& tool : {gramcomp, chplace}) {
+    if (access(tool.c_str(), X_OK) != 0) {
+      *error = tool + " is missing (it is built beside vartok-model)";
+      return false;
+    }
+  }
+
+  fs::path work = fs::absolute(target);
+  work += ".building-" + std::to_string(getpid());
+  fs::remove_all(work, ec);
+  if (!fs::create_directories(work, ec)) {
+    *error = work.string() + ": " + ec.message();
+    return false;
+  }
+  auto fail = [&](const std::string& message) {
+    *error = message;
+    fs::remove_all(work, ec);
+    return false;
+  };
+  {
+    std::ofstream copy(work / "grammar1.txt", std::ios::binary);
+    copy << text_in.rdbuf();
+    copy.close();
+    if (!copy) return fail((work / "grammar1.txt").string() + ": cannot be written");
+  }
+
+  std::string out, err;
+  std::fprintf(log, "vartok-model: compiling %s ...\n", grammar_text.c_str());
+  int status =
+      RunTool(gramcomp, {"-N", "1", "-i", "grammar1.txt", "-o", "grammar1.c"}, work, &out, &err);
+  std::string warnings;
+  std::istringstream err_lines(err);
+  for (std::string line; std::getline(err_lines, line);) {
+    if (line.rfind("finished with", 0) != 0) warnings += "  " + line + "\n";
+  }
+  if (status != 0 || !Trim(out).empty()) {
+    return fail("gramcomp did not accept " + grammar_text + " (status " + std::to_string(status) +
+                "):\n" + FirstLines(out, 10) + warnings);
+  }
+  if (!warnings.empty()) std::fprintf(log, "vartok-model: gramcomp warns:\n%s", warnings.c_str());
+  status = RunTool(chplace, {"-N", "1"}, work, &out, &err);
+  if (status != 0) {
+    return fail("chplace failed (status " + std::to_string(status) + "):\n" + FirstLines(err, 10));
+  }
+
+  std::string load_error;
+  auto grammar = LoadGrammarText((work / "grammar1.c").string(), &load_error);
+  if (!grammar) return fail(load_error);
+  const GrammarTablesRef& t = grammar->tables();
+  BindGrammar(1, t, work.string());  // checks the two binary files against the tables
+  UnbindGrammars();
+  if (t.EpsRSize > 0) {
+    std::fprintf(log,
+                 "vartok-model: note: the %d epsilon rules are not used by the parser "
+                 "(spans are never empty)\n",
+                 t.EpsRSize);
+  }
+
+  std::ofstream manifest(work / kManifestName);
+  manifest << "# vartok model folder (docs/model-folder.md)\n"
+           << "format-version = " << kFormatVersion << "\n"
+           << "grammars = 1\n"
+           << "symbols = grammar-names\n"
+           << "grammar1.source = " << fs::path(grammar_text).filename().string() << "\n"
+           << "grammar1.text = grammar1.txt\n"
+           << "grammar1.tables = grammar1.c\n"
+           << "grammar1.codes = " << t.CodeBINName << "\n"
+           << "grammar1.child-places = " << t.ChPlBINName << "\n"
+           << "grammar1.start = " << (t.NonTSize > 0 ? t.NTArray[t.StartNonterminal].NT : "")
+           << "\n"
+           << "grammar1.nonterminals = " << t.NonTSize << "\n"
+           << "grammar1.terminals = " << t.TermsSize << "\n"
+           << "grammar1.terminal-rules = " << t.TRSize << "\n"
+           << "grammar1.unary-rules = " << t.URSize << "\n"
+           << "grammar1.binary-rules = " << t.BRSize << "\n"
+           << "grammar1.epsilon-rules = " << t.EpsRSize << "\n"
+           << "grammar1.node-records = " << t.CodesSize << "\n"
+           << "grammar1.subtrees = " << t.TheProbOfSize << "\n";
+  manifest.close();
+  if (!manifest) return fail((work / kManifestName).string() + ": cannot be written");
+
+  fs::path old = target;
+  old += ".old-" + std::to_string(getpid());
+  if (fs::exists(target, ec)) {
+    fs::rename(target, old, ec);
+    if (ec) return fail(dir + ": cannot be replaced: " + ec.message());
+  }
+  fs::rename(work, target, ec);
+  if (ec) {
+    std::error_code back;
+    if (fs::exists(old, back)) fs::rename(old, target, back);
+    return fail(dir + ": " + ec.message());
+  }
+  fs::remove_all(old, ec);
+  std::fprintf(log,
+               "vartok-model: %s: %d nonterminals, %d terminals, %d terminal + %d unary + %d "
+               "binary rules, %d node records\n",
+               dir.c_str(), t.NonTSize, t.TermsSize, t.TRSize, t.URSize, t.BRSize, t.CodesSize);
+  return true;
+}
+
+}  // namespace vartok::model

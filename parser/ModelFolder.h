@@ -1,0 +1,55 @@
+// ModelFolder: the folder a parsing model lives in (docs/model-folder.md).
+//
+//   MODEL_DIR/manifest          "key = value" lines; format-version first
+//   MODEL_DIR/grammar1.txt      the grammar text the model was made from
+//   MODEL_DIR/grammar1.c        gramcomp -N 1's C text: the tables of grammar 1
+//   MODEL_DIR/.CodesList.bin1   its codes file (gramcomp)
+//   MODEL_DIR/.ChildPlace.bin1  its child-place file (chplace)
+//
+// BuildModel makes such a folder from a grammar text by running gramcomp and chplace
+// (found beside the running program) and checking what they wrote; LoadModel reads the
+// manifest, refuses a folder of another format version, loads grammar 1's tables from
+// the C text and binds them (with the two binary files) as grammar 1 of the chart core.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "chart/GrammarText.h"
+
+namespace vartok::model {
+
+inline constexpr int kFormatVersion = 1;
+inline constexpr const char* kManifestName = "manifest";
+
+struct Manifest {
+  std::map<std::string, std::string> values;
+  std::string Get(const std::string& key) const;  // "" when absent
+};
+
+// Reads MODEL_DIR/manifest; false with a message in *error.
+bool ReadManifest(const std::string& dir, Manifest* manifest, std::string* error);
+
+// A model in memory: its grammar tables (bound as grammar 1 by LoadModel).
+struct Model {
+  std::string dir;
+  Manifest manifest;
+  std::unique_ptr<LoadedGrammar> grammar1;
+};
+
+// Loads the model and makes grammar 1 the active grammar; false with a message.
+bool LoadModel(const std::string& dir, Model* model, std::string* error);
+
+// Makes MODEL_DIR from the grammar text with the gramcomp and chplace programs in
+// `tools_dir`.  The folder is built beside the target and moved into place when
+// complete; an existing model folder is replaced, any other existing folder that is not
+// empty is refused.  Progress and the tools' warnings go to `log`.  False with a message.
+bool BuildModel(const std::string& grammar_text, const std::string& dir,
+                const std::string& tools_dir, FILE* log, std::string* error);
+
+// The folder holding the running program (for finding gramcomp and chplace).
+std::string ProgramDir();
+
+}  // namespace vartok::model

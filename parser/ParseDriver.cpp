@@ -1,0 +1,191 @@
+#include "ParseDriver.h"
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "DefsGrammar.h"
+#include "GrammarNames.h"
+#include "ParseForest.h"
+#include "SetsHashed.h"
+#include "ShowAux.h"
+#include "chart/ChartArena.h"
+#include "chart/ChartParse.h"
+
+namespace vartok::driver {
+
+namespace {
+
+const char* ExitMeaning(int code) {
+  switch (code) {
+    case 3:
+      return "a word the grammar does not know, and no unknown-word terminal";
+    case 4:
+      return "empty input";
+    case 6:
+      return "no parse";
+    default:
+      return "the run ended";
+  }
+}
+
+// Processor time of the process, in seconds.
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// Installs the throwing exit handler for the lifetime of one run.
+struct RunScope {
+  RunScope() { SetExitHandler(ThrowParseExit); }
+  ~RunScope() {
+    SetExitHandler(nullptr);
+    ReleaseChartMemory();
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> SplitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t k = 0;
+  while (k < line.size()) {
+    while (k < line.size() && (line[k] == ' ' || line[k] == '\t' || line[k] == '\r')) ++k;
+    std::size_t start = k;
+    while (k < line.size() && line[k] != ' ' && line[k] != '\t' && line[k] != '\r') ++k;
+    if (k > start) words.emplace_back(line.substr(start, k - start));
+  }
+  return words;
+}
+
+std::string InputTerminal(std::string_view word) {
+  return TerminalOfWord(word);
+}
+
+SentenceResult AnswerLine(std::string_view line, long line_number, const Options& options) {
+  double start = CpuSeconds();
+  SentenceResult result;
+  std::vector<std::string> words = SplitWords(line);
+  std::vector<std::string> terminals;
+  std::vector<const char*> terms, originals;
+  for (const std::string& w : words) terminals.push_back(InputTerminal(w));
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    terms.push_back(terminals[k].c_str());
+    originals.push_back(words[k].c_str());
+  }
+  int n = static_cast<int>(words.size());
+  result.words = n;
+
+  if (n > kMaxSentenceLength) {
+    std::fprintf(stderr, "vartok-parse: line %ld: %d words, more than a chart holds (%d)\n",
+                 line_number, n, kMaxSentenceLength);
+    result.exit_code = 4;
+    if (options.count) {
+      core._sen_length = n;
+      NumOfNodesInPF(nullptr);
+      CountNodesInTAB(nullptr, n);
+    }
+    return result;
+  }
+
+  RunScope scope;
+  ChartTable* table = nullptr;
+  ParForest* forest = nullptr;
+  int* tags = nullptr;
+  core.ERROR = 0;
+  core.ErIsUnknownW = 0;
+  try {
+    Word* sentence = NewSentence(terms.data(), originals.data(), n);
+    tags = TagSentence(sentence);
+    if (core.ERROR == 1) {
+      core.ERROR = 0;
+      TagUnknownWs(sentence, tags);
+      if (core.ERROR && IsSentence()) EXIT(3);
+    }
+    table = CrTable(n);
+    PARSE(&table, tags, n, nullptr);
+    result.fill_seconds = CpuSeconds() - start;
+    forest = GenParF(table, n);
+  } catch (const ParseExit& e) {
+    result.exit_code = e.code;
+    std::fprintf(stderr, "vartok-parse: line %ld: %s (exit code %d)\n", line_number,
+                 ExitMeaning(e.code), e.code);
+    FreeParForest(forest);
+    forest = nullptr;
+    table = nullptr;
+  }
+  if (options.count) {
+    NumOfNodesInPF(forest);
+    CountNodesInTAB(table, n);
+  }
+  if (forest) {
+    for (PList c = forest->StartItems; c; c = c->next) {
+      result.parses += NumOfNodesInItem(static_cast<Item*>(c->elem));
+    }
+  }
+  result.seconds = CpuSeconds() - start;
+  if (table && options.stats) {
+    ChartSize size = SizeOfChart(table, n);
+    result.items = size.items;
+    result.cells = size.cells;
+    result.ended = size.ended;
+    MapOnTableEntries(table, n, [&](int, int, Entry** cell) {
+      SetsMapValid(*cell, [&](Item*) { ++result.valid_items; });
+    });
+  }
+  result.chart_bytes = ChartMemoryInUse();
+  FreeParForest(forest);
+  if (table) FreeTable(table, n);
+  std::free(tags);
+  if (options.stats) {
+    std::fprintf(stderr,
+                 "vartok-parse: line %ld: %d words, %ld items (%ld ended, %ld in parses), %ld "
+                 "added-by cells, %s parses, %.1f MB chart, filled in %.3f s, answered in %.3f "
+                 "s\n",
+                 line_number, n, result.items, result.ended, result.valid_items, result.cells,
+                 CountText(result.parses).c_str(), result.chart_bytes / 1048576.0,
+                 result.fill_seconds, result.seconds);
+  }
+  return result;
+}
+
+long RunFilter(FILE* in, const Options& options) {
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  long lines = 0;
+  bool tty = options.progress && isatty(2);
+  double filled = 0, answered = 0;
+  SentenceResult largest;
+  ssize_t length;
+  while ((length = getline(&buffer, &capacity, in)) >= 0) {
+    std::string_view line(buffer, static_cast<std::size_t>(length));
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    ++lines;
+    SentenceResult result = AnswerLine(line, lines, options);
+    filled += result.fill_seconds;
+    answered += result.seconds;
+    if (result.items >= largest.items) largest = result;
+    std::fflush(TraceOut());
+    if (options.progress && (tty || lines % 100 == 0)) {
+      std::fprintf(stderr, tty ? "\rvartok-parse: %ld sentences" : "vartok-parse: %ld sentences\n",
+                   lines);
+    }
+  }
+  if (tty) std::fputs("\n", stderr);
+  std::free(buffer);
+  if (options.stats) {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr,
+                 "vartok-parse: %ld lines: charts filled in %.2f s, answered in %.2f s (processor "
+                 "time), largest chart %ld items (%d words), peak memory %ld MB\n",
+                 lines, filled, answered, largest.items, largest.words, usage.ru_maxrss / 1024);
+  }
+  return lines;
+}
+
+}  // namespace vartok::driver

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Runs the built vartok-model and vartok-parse on the small grammars in testdata/ and
+# checks what they print, the model folder they make and their exit statuses.  The
+# expected parse counts and chart items are counted by hand (see the comments).
+# Usage: parser_program_test.sh BIN_DIR TESTDATA_DIR
+set -u
+bin=$(realpath "$1")
+data=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/program_check.sh"
+cd "$work" || exit 1
+
+expect() {  # expect NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
+}
+
+# ---- vartok-model
+check "model: no arguments" 2 "" \
+  "Usage: vartok-model GRAMMAR_TEXT MODEL_DIR   (vartok-model --help tells more)$nl" -- run vartok-model
+run_help=$("$bin/vartok-model" --help)
+expect "model: --help" grep -q "^Usage: vartok-model GRAMMAR_TEXT MODEL_DIR" <<<"$run_help"
+
+check "model: a grammar" 0 "" "vartok-model: compiling $data/english.gram ...
+vartok-model: en: 9 nonterminals, 10 terminals, 11 terminal + 1 unary + 8 binary rules, 20 node records$nl" \
+  -- run vartok-model "$data/english.gram" en
+expect "model: its files" test -s en/grammar1.c -a -s en/.CodesList.bin1 -a -s en/.ChildPlace.bin1 \
+  -a -s en/grammar1.txt -a -s en/manifest
+expect "model: manifest stamp" grep -qx "format-version = 1" en/manifest
+expect "model: manifest sizes" grep -qx "grammar1.binary-rules = 8" en/manifest
+expect "model: no building folder left" test -z "$(ls -d en.* 2>/dev/null)"
+
+# Replacing a model folder works; a folder that holds something else is left alone.
+"$bin/vartok-model" "$data/dutch.gram" en 2>/dev/null
+expect "model: replaced" grep -qx "grammar1.source = dutch.gram" en/manifest
+mkdir keep && echo precious >keep/notes.txt
+check "model: refuses a foreign folder" 1 "" \
+  "vartok-model: keep exists, is not empty and is not a model folder: not touching it$nl" \
+  -- run vartok-model "$data/english.gram" keep
+expect "model: the foreign folder is untouched" test "$(ls keep)" = notes.txt
+printf 'S NP ; a_ ; S NP ; NP b_ ; #\n' >bad.gram
+"$bin/vartok-model" bad.gram badmodel 2>err.txt
+expect "model: gramcomp refuses (status)" test $? = 1
+expect "model: gramcomp refuses (message)" grep -q "gramcomp did not accept bad.gram" err.txt
+expect "model: gramcomp's message follows" grep -q "unknown symbol b_" err.txt
+expect "model: nothing made" test ! -e badmodel
+
+# ---- vartok-parse
+"$bin/vartok-model" "$data/english.gram" en 2>/dev/null
+check "parse: no arguments" 2 "" \
+  "Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
+  -- run vartok-parse
+check "parse: --count is required for now" 2 "" \
+  "vartok-parse: printing the chosen tree is not available yet; use --count$nl" -- run vartok-parse en
+check "parse: not a model folder" 1 "" \
+  "vartok-parse: keep/manifest: No such file or directory (not a model folder? vartok-model makes one)$nl" \
+  -- run vartok-parse --count keep
+
+# john sees mary with the dog: the PP under VP or NP, 2 parses, 19 items in them (6
+# words, NP -> DT N and PP -> P NP with their dot-2 items, NP -> NP PP over "mary with
+# the dog" (2), VP -> V NP over (1,3) and (1,6), VP -> VP PP (2), VP -> V * NP, S (2)).
+# john , mary sees the old dog: "," is the terminal ZCM_; NP NP NP over "john , mary"
+# gives 2 bracketings; 21 items (7 words, N -> ADJ N (2), NP -> DT N (2), VP -> V NP (2),
+# the NP -> NP NP items over (0,1) (0,2) (1,2) (1,3) (0,3) and the dot-2 one over (0,2),
+# S (2)).  john blorf mary: blorf is unknown, parsed as N and V; only V takes part: 7.
+# An empty line ends its run with code 4; mary sees has no parse.
+printf 'john sees mary with the dog\njohn , mary sees the old dog\njohn blorf mary\n\nmary sees\n' >in.txt
+check "parse: --count" 0 "length:6  Number of parses:2
+6 19
+length:7  Number of parses:2
+7 21
+length:3  Number of parses:1
+3 7
+length:0  Number of parses:  0 (empty parse-forest)
+0 0
+length:2  Number of parses:  0 (no start items)
+2 0
+" "working with xxxunknown_ for (blorf_)
+vartok-parse: line 4: empty input (exit code 4)
+" -- run vartok-parse --count en
+
+# Without an unknown-word terminal an unknown word ends its line's run with code 3.
+# jan ziet marie: 7 items (3 words, WW -> WW NP (2), ZIN -> NW WW (2)); jan loopt: 4.
+"$bin/vartok-model" "$data/dutch.gram" nl 2>/dev/null
+printf 'jan ziet marie\njan kijkt\njan loopt\n' >in.txt
+check "parse: unknown word, no unknown-word terminal" 0 "length:3  Number of parses:1
+3 7
+length:2  Number of parses:  0 (empty parse-forest)
+2 0
+length:2  Number of parses:1
+2 4
+" "Cannot find words kijkt_ and xxxunknown_
+working with xxxunknown_ for (kijkt_)
+vartok-parse: line 2: a word the grammar does not know, and no unknown-word terminal (exit code 3)
+" -- run vartok-parse --count nl
+
+# A model folder of another format version is refused.
+sed -i 's/^format-version = 1$/format-version = 2/' nl/manifest
+check "parse: another format version" 1 "" \
+  "vartok-parse: nl is a model folder of format version 2; this program reads version 1 (rebuild the model with vartok-model)$nl" \
+  -- run vartok-parse --count nl
+
+finish parser_program

@@ -92,7 +92,8 @@ bool PennReader::Next(PennTree* tree) {
       if (done.children == 1 && done.first_child_is_word) {
         tree->words.back().tag = std::move(done.label);
       } else {
-        tree->brackets.push_back(PennBracket{std::move(done.label), done.begin, tree->words.size()});
+        tree->brackets.push_back(
+            PennBracket{std::move(done.label), done.begin, tree->words.size()});
       }
       if (open.empty()) return true;
       Frame& parent = open.back();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace vartok::eval {
 
@@ -53,8 +54,7 @@ std::string SentenceHeader() {
 
 std::string SentenceLine(const SentenceScore& s) {
   if (s.status != SentenceStatus::kOk) {
-    return Format("%6zu  %6zu  %-6s  %s\n", s.id, s.length, StatusName(s.status),
-                  s.reason.c_str());
+    return Format("%6zu  %6zu  %-6s  %s\n", s.id, s.length, StatusName(s.status), s.reason.c_str());
   }
   Totals one;
   one.Add(s);
@@ -66,9 +66,8 @@ std::string SentenceLine(const SentenceScore& s) {
 std::string TotalsBlock(const Evaluation& e, const ScoreSettings& settings) {
   const Totals& a = e.all;
   const Totals& b = e.short_sentences;
-  std::string text =
-      Format("%-18s %8s %11s\n", "== totals ==", "all",
-             ("length<=" + std::to_string(settings.cutoff_length)).c_str());
+  std::string text = Format("%-18s %8s %11s\n", "== totals ==", "all",
+                            ("length<=" + std::to_string(settings.cutoff_length)).c_str());
   auto count = [&](const char* key, std::size_t x, std::size_t y) {
     text += Format("%-18s %8zu %11zu\n", key, x, y);
   };
@@ -97,14 +96,19 @@ Evaluation ScoreTexts(std::string_view gold_text, const std::string& gold_name,
                       const ReportOptions& options, std::ostream& out, std::ostream& err) {
   std::size_t gold_trees = CountTrees(gold_text, gold_name);
   std::size_t test_trees = CountTrees(test_text, test_name);
-  if (test_trees < gold_trees) {
+  if (test_trees != gold_trees) {
     err << "vartok-eval: " << test_name << " has " << test_trees << " trees, " << gold_name
-        << " has " << gold_trees << ": the last " << gold_trees - test_trees
-        << " gold sentences have no test tree and count as errors\n";
-  } else if (test_trees > gold_trees) {
-    err << "vartok-eval: " << test_name << " has " << test_trees << " trees, " << gold_name
-        << " has " << gold_trees << ": the last " << test_trees - gold_trees
-        << " test trees are not scored\n";
+        << " has " << gold_trees << ": ";
+    if (test_trees < gold_trees) {
+      std::size_t n = gold_trees - test_trees;
+      err << (n == 1 ? "the last gold sentence has no test tree and counts as an error\n"
+                     : "the last " + std::to_string(n) +
+                           " gold sentences have no test tree and count as errors\n");
+    } else {
+      std::size_t n = test_trees - gold_trees;
+      err << (n == 1 ? "the last test tree is not scored\n"
+                     : "the last " + std::to_string(n) + " test trees are not scored\n");
+    }
   }
 
   Evaluation evaluation;
@@ -112,14 +116,14 @@ Evaluation ScoreTexts(std::string_view gold_text, const std::string& gold_name,
   PennReader test_reader(test_text, test_name);
   PennTree gold;
   PennTree test;
-  std::unique_ptr<SentenceScore> first_error;
+  std::optional<SentenceScore> first_error;
   if (!options.totals_only) out << SentenceHeader();
   while (gold_reader.Next(&gold)) {
     bool has_test = test_reader.Next(&test);
     SentenceScore score = ScoreSentence(gold, has_test ? &test : nullptr, options.settings);
     evaluation.Add(score, options.settings);
     if (score.status == SentenceStatus::kError && !first_error) {
-      first_error = std::make_unique<SentenceScore>(score);
+      first_error = score;
     }
     if (!options.totals_only) out << SentenceLine(score);
   }
@@ -127,9 +131,11 @@ Evaluation ScoreTexts(std::string_view gold_text, const std::string& gold_name,
   out << TotalsBlock(evaluation, options.settings);
 
   if (first_error) {
-    err << "vartok-eval: " << evaluation.all.errors << " of " << evaluation.all.sentences
-        << " sentences are errors, left out of the totals (the first: sentence "
-        << first_error->id << ", " << first_error->reason << ")\n";
+    std::size_t errors = evaluation.all.errors;
+    err << "vartok-eval: " << errors << " of " << evaluation.all.sentences
+        << (errors == 1 ? " sentences is an error, left out of the totals ("
+                        : " sentences are errors, left out of the totals (the first: ")
+        << "sentence " << first_error->id << ", " << first_error->reason << ")\n";
   }
   return evaluation;
 }

@@ -6,8 +6,8 @@
 //        2       4  error   length differs: gold 5 words, test 4
 // then a blank line and the totals block, one key per line, the value for all sentences
 // and for those of at most the cutoff length:
-//   == totals ==               all  length<=40
-//   sentences                    6           5
+//   == totals ==            all  length<=40
+//   sentences                 6           5
 //   error-sentences ... tagging-accuracy
 // Keys in order: sentences, error-sentences, skipped-sentences, valid-sentences,
 // matched-brackets, gold-brackets, test-brackets, recall, precision, f-measure,

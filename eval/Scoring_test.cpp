@@ -84,9 +84,8 @@ TEST(ScoreSentence, Table) {
        "(TOP (S (NP (PRP He)) (VP (, left) (NN .))))", S::kOk, 2, 3, 3, 3, 2, 1},
       // Gold: S[0,1) VP[0,1); NP-SBJ over the empty element covers nothing and is dropped.
       // The empty element is no word: the test without it has the same words.
-      {"an empty element in the gold tree only",
-       "(TOP (S (NP-SBJ (-NONE- *)) (VP (VBD left))))", "(TOP (S (VP (VBD left))))", S::kOk, 1,
-       2, 2, 2, 1, 1},
+      {"an empty element in the gold tree only", "(TOP (S (NP-SBJ (-NONE- *)) (VP (VBD left))))",
+       "(TOP (S (VP (VBD left))))", S::kOk, 1, 2, 2, 2, 1, 1},
       // Function tags, indices and the ADVP/PRT label on both sides.
       {"labels without function tags", "(TOP (S-TPC-1 (VP (VB give) (PRT-CLR (RP up)))))",
        "(TOP (S=2 (VP-X (VB give) (ADVP (RP up)))))", S::kOk, 2, 3, 3, 3, 2, 2},
@@ -94,8 +93,8 @@ TEST(ScoreSentence, Table) {
       {"a duplicate bracket in the gold tree", "(TOP (NP (NP (NN x))))", "(TOP (NP (NN x)))",
        S::kOk, 1, 1, 2, 1, 1, 1},
       // No bracket on either side: a complete match with nothing to count.
-      {"a one-word sentence", "(TOP (UH Yes) (. !))", "(TOP (UH Yes) (. !))", S::kOk, 1, 0, 0, 0,
-       1, 1},
+      {"a one-word sentence", "(TOP (UH Yes) (. !))", "(TOP (UH Yes) (. !))", S::kOk, 1, 0, 0, 0, 1,
+       1},
       {"a word differs", "(TOP (S (NP (PRP He)) (VP (VBD left))))",
        "(TOP (S (NP (PRP She)) (VP (VBD left))))", S::kError, 2, 0, 0, 0, 0, 0,
        "word 1 differs: gold \"He\", test \"She\""},
@@ -182,6 +181,7 @@ std::string Words(int from, int to) {
   return text;
 }
 
+// clang-format off
 const std::string kGold =
     "(TOP (S (`` ``) (NP-SBJ-1 (NNS Prices)) (VP (VBD picked) (PRT (RP up)) (, ,))"
     " (NP (NNS traders)) (VP (VBD said) (S (-NONE- *T*-1))) (. .) ('' '')))\n"
@@ -200,6 +200,7 @@ const std::string kTest =
     " (NP (DT a) (NN trader))) (. .)))\n"
     "(TOP (S (NP (NP" + Words(1, 20) + ") (NP" + Words(21, 40) + ")) (VP (VBD ended)) (. .)))\n"
     "(TOP (S (NP (PRP He)) (VP (VBD left)) (. .)))\n";
+// clang-format on
 
 TEST(Fixture, SentencesAndTotalsAsCountedByHand) {
   struct Line {
@@ -210,9 +211,12 @@ TEST(Fixture, SentencesAndTotalsAsCountedByHand) {
   };
   using S = SentenceStatus;
   const Line lines[] = {
-      {5, S::kOk, 6, 6, 7, 5, 4, false},     {4, S::kError, 0, 0, 0, 0, 0, false},
-      {4, S::kOk, 2, 5, 4, 4, 4, false},     {41, S::kOk, 3, 3, 5, 41, 41, false},
-      {2, S::kOk, 3, 3, 3, 2, 2, true},      {1, S::kError, 0, 0, 0, 0, 0, false},
+      {5, S::kOk, 6, 6, 7, 5, 4, false},     // 1
+      {4, S::kError, 0, 0, 0, 0, 0, false},  // 2
+      {4, S::kOk, 2, 5, 4, 4, 4, false},     // 3
+      {41, S::kOk, 3, 3, 5, 41, 41, false},  // 4
+      {2, S::kOk, 3, 3, 3, 2, 2, true},      // 5
+      {1, S::kError, 0, 0, 0, 0, 0, false},  // 6
   };
   std::ostringstream out, err;
   Evaluation e = ScoreTexts(kGold, "gold.mrg", kTest, "test.mrg", ReportOptions(), out, err);
@@ -282,17 +286,17 @@ TEST(Fixture, SentencesAndTotalsAsCountedByHand) {
             "correct-tags             51          10\n"
             "tagging-accuracy      98.08       90.91\n");
   EXPECT_EQ(err.str(),
-            "vartok-eval: test.mrg has 5 trees, gold.mrg has 6: the last 1 gold sentences have "
-            "no test tree and count as errors\n"
+            "vartok-eval: test.mrg has 5 trees, gold.mrg has 6: the last gold sentence has "
+            "no test tree and counts as an error\n"
             "vartok-eval: 2 of 6 sentences are errors, left out of the totals (the first: "
             "sentence 2, length differs: gold 5 words, test 4)\n");
 }
 
 TEST(Fixture, MalformedTestWritesNothing) {
   std::ostringstream out, err;
-  EXPECT_THROW(ScoreTexts(kGold, "gold.mrg", kTest + "(TOP (X a)", "test.mrg", ReportOptions(),
-                          out, err),
-               PennSyntaxError);
+  EXPECT_THROW(
+      ScoreTexts(kGold, "gold.mrg", kTest + "(TOP (X a)", "test.mrg", ReportOptions(), out, err),
+      PennSyntaxError);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "");
 }

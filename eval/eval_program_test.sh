@@ -54,7 +54,7 @@ complete-match        25.00       33.33
 words                    52          11
 correct-tags             51          10
 tagging-accuracy      98.08       90.91$nl"
-missing="vartok-eval: test.mrg has 5 trees, gold.mrg has 6: the last 1 gold sentences have no test tree and count as errors$nl"
+missing="vartok-eval: test.mrg has 5 trees, gold.mrg has 6: the last gold sentence has no test tree and counts as an error$nl"
 errors="vartok-eval: 2 of 6 sentences are errors, left out of the totals (the first: sentence 2, length differs: gold 5 words, test 4)$nl"
 
 check "the fixture: sentences and totals" 0 "$header\
@@ -113,9 +113,20 @@ head -3 test.mrg >test3.mrg
 check "more test trees than gold trees" 0 "$header\
      1       5  ok      100.00      85.71        6     6     7      5     4
      2       4  error   length differs: gold 5 words, test 4
-" "vartok-eval: test3.mrg has 3 trees, gold2.mrg has 2: the last 1 test trees are not scored
-vartok-eval: 1 of 2 sentences are errors, left out of the totals (the first: sentence 2, length differs: gold 5 words, test 4)$nl" \
+" "vartok-eval: test3.mrg has 3 trees, gold2.mrg has 2: the last test tree is not scored
+vartok-eval: 1 of 2 sentences is an error, left out of the totals (sentence 2, length differs: gold 5 words, test 4)$nl" \
   -- sh -c "'$prog' gold2.mrg test3.mrg | head -3"
+
+# Several trees missing or extra.  test3.mrg holds test trees 1-3: gold sentences 4-6 have
+# none and 2 is an error, 4 errors in all.
+check "several test trees missing" 0 "" \
+  "vartok-eval: test3.mrg has 3 trees, gold.mrg has 6: the last 3 gold sentences have no test tree and count as errors
+vartok-eval: 4 of 6 sentences are errors, left out of the totals (the first: sentence 2, length differs: gold 5 words, test 4)$nl" \
+  -- sh -c "exec '$prog' gold.mrg test3.mrg >/dev/null"
+check "several test trees extra" 0 "" \
+  "vartok-eval: test.mrg has 5 trees, gold2.mrg has 2: the last 3 test trees are not scored
+vartok-eval: 1 of 2 sentences is an error, left out of the totals (sentence 2, length differs: gold 5 words, test 4)$nl" \
+  -- sh -c "exec '$prog' gold2.mrg test.mrg >/dev/null"
 
 # Empty files: nothing to score, every ratio 0.00.
 : >empty.mrg

@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--totals-only") {
       options.totals_only = true;
     } else if (arg == "--cutoff" || arg == "--max-length") {
-      std::size_t* value = arg == "--cutoff" ? &options.settings.cutoff_length
-                                              : &options.settings.max_length;
+      std::size_t* value =
+          arg == "--cutoff" ? &options.settings.cutoff_length : &options.settings.max_length;
       if (k + 1 >= argc || !ParseCount(argv[k + 1], value)) {
         std::fprintf(stderr, "vartok-eval: %s needs a whole number\n", argv[k]);
         return Usage();
@@ -126,8 +126,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    vartok::eval::ScoreTexts(texts[0], files[0], texts[1], files[1], options, std::cout,
-                             std::cerr);
+    vartok::eval::ScoreTexts(texts[0], files[0], texts[1], files[1], options, std::cout, std::cerr);
   } catch (const vartok::eval::PennSyntaxError& e) {
     std::fprintf(stderr, "vartok-eval: %s\n", e.what());
     return 1;

@@ -11,12 +11,6 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/program_check.sh"
 cd "$work" || exit 1
 
-expect() {  # expect NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
-}
-
 words() {  # words FROM TO: (NNS wFROM) ... (NNS wTO)
   local k
   for ((k = $1; k <= $2; k++)); do printf ' (NNS w%d)' "$k"; done

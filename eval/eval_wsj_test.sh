@@ -21,34 +21,28 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/program_check.sh"
 cd "$work" || exit 1
 
-expect() {  # expect NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
-}
-
 total() {  # total FILE KEY: "ALL SHORT"
   awk -v key="$2" '$1 == key { print $2, $3 }' "$1"
 }
 
+score() {  # score NAME OUTPUT GOLD TEST: the totals into OUTPUT, status 0, no message
+  "$prog" --totals-only "$data/$3" "$data/$4" >"$2" 2>"$1.err"
+  local status=$?
+  expect "$1: status 0 (got $status)" test "$status" = 0
+  expect "$1: no message" test ! -s "$1.err"
+  expect "$1: no error sentence" test "$(total "$2" error-sentences)" = "0 0"
+}
+
 trees=$(grep -c . "$data/dev.mrg")
 
-"$prog" --totals-only "$data/dev.mrg" "$data/dev.mrg" >self.txt 2>self.err
-status=$?
-expect "self: status 0" test "$status" = 0
-expect "self: no message" test ! -s self.err
+score self self.txt dev.mrg dev.mrg
 expect "self: every tree a sentence" test "$(total self.txt sentences | cut -d' ' -f1)" = "$trees"
 expect "self: every sentence valid" test "$(total self.txt valid-sentences | cut -d' ' -f1)" = "$trees"
-expect "self: no error sentence" test "$(total self.txt error-sentences)" = "0 0"
 for key in recall precision f-measure complete-match tagging-accuracy; do
   expect "self: $key" test "$(total self.txt "$key")" = "100.00 100.00"
 done
 
-"$prog" --totals-only "$data/dev.raw.mrg" "$data/dev.mrg" >raw.txt 2>raw.err
-status=$?
-expect "raw: status 0" test "$status" = 0
-expect "raw: no message" test ! -s raw.err
-expect "raw: no error sentence" test "$(total raw.txt error-sentences)" = "0 0"
+score raw raw.txt dev.raw.mrg dev.mrg
 expect "raw: precision" test "$(total raw.txt precision)" = "100.00 100.00"
 expect "raw: tagging accuracy" test "$(total raw.txt tagging-accuracy)" = "100.00 100.00"
 expect "raw: the same words" test "$(total raw.txt words)" = "$(total self.txt words)"

@@ -53,7 +53,8 @@ Output (standard output)
     ...
   Status is ok, error (the reason follows) or skip.  The totals block has one
   key per line, in this order, with the value for all sentences, then for
-  those of length <= 40:
+  those of length <= 40 (the --cutoff); counts and ratios are over the valid
+  sentences (neither errors nor skipped):
     sentences, error-sentences, skipped-sentences, valid-sentences,
     matched-brackets, gold-brackets, test-brackets, recall, precision,
     f-measure, complete-match, words, correct-tags, tagging-accuracy

@@ -10,12 +10,19 @@
 namespace {
 
 constexpr std::string_view kHelp =
-    R"help(Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR
+    R"help(Usage: vartok-parse [--penn | --count] [--stats] [--progress] MODEL_DIR
        vartok-parse --help
 
 Parses the sentences on standard input, one per line, with the model in
-MODEL_DIR (made by vartok-model) and answers every line, in input order, on
-standard output.
+MODEL_DIR (made by vartok-train or vartok-model) and answers every line, in
+input order, on standard output: by default with the tree of maximal blended
+recall rate (the derivation forest of data-oriented parsing, the recall rate
+of every constituent from inside and outside probabilities; docs/parsing.md)
+on one line, in the bracketed form over the grammar's symbols:
+  (sss,[(TOP,[(S,[(NP,[(DT,[(the_,[])]),...])])])]).
+A line that cannot be parsed is answered with a fallback tree, TOP over the
+words with their likeliest tags, and a message on standard error, so that
+output line K always answers input line K.
 
 Input
   One sentence per line: words separated by blanks or tabs, tokens as in the
@@ -26,6 +33,10 @@ Input
   probability -10.0 when the grammar has one.
 
 Options
+  --penn      print each tree in Penn style on one line, as the treebank
+              writes it, ready for vartok-eval: binarization undone, the
+              artificial root dropped, labels and words restored, the root
+              labelled TOP
   --count     answer each line with two lines: the number of parses
                 length:N  Number of parses:P
               (N words; P a whole number, written as 1.234567e+89 from 2^53
@@ -37,10 +48,12 @@ Options
               memory and the processor time to fill the chart and to answer;
               at the end a summary with the largest chart and peak memory
   --progress  a sentence counter on standard error
-  Choosing the best parse and printing its tree is not available yet, so
-  --count is required for now.
 
 Messages (standard error) and exit status
+  Per sentence the disambiguation writes "Constructing the derivation-space
+  ...(1)(2)...", "Sentence Probability P", the blend line "CFPR (..%) + LRR
+  (..%) + PaCh (..%)", "Recall rate: R" and "Sum of recall rate for (i, j) =
+  S" per word.
   working with xxxunknown_ for (WORD)       an unknown word, parsed as such
   vartok-parse: line L: WHAT (exit code C)  the line could not be parsed (C 3:
       an unknown word and no unknown-word terminal, 4: empty line); it is
@@ -51,7 +64,7 @@ Messages (standard error) and exit status
 
 int Usage() {
   std::fputs(
-      "Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR\n"
+      "Usage: vartok-parse [--penn | --count] [--stats] [--progress] MODEL_DIR\n"
       "       (vartok-parse --help tells more)\n",
       stderr);
   return 2;
@@ -62,11 +75,14 @@ int Usage() {
 int main(int argc, char** argv) {
   vartok::driver::Options options;
   std::string dir;
+  bool penn = false;
   for (int k = 1; k < argc; ++k) {
     std::string_view arg = argv[k];
     if (arg == "--help" || arg == "-h") {
       std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
       return 0;
+    } else if (arg == "--penn") {
+      penn = true;
     } else if (arg == "--count") {
       options.count = true;
     } else if (arg == "--stats") {
@@ -83,17 +99,16 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) return Usage();
-  if (!options.count) {
-    std::fputs("vartok-parse: printing the chosen tree is not available yet; use --count\n",
-               stderr);
-    return 2;
-  }
+  if (options.count && penn) return Usage();
   vartok::model::Model model;
   std::string error;
   if (!vartok::model::LoadModel(dir, &model, &error)) {
     std::fprintf(stderr, "vartok-parse: %s\n", error.c_str());
     return 1;
   }
+  // Result lines of the toolkit (the blend line) go with the messages: standard output
+  // holds one answer per input line.
+  vartok::fpOUT = stderr;
   vartok::driver::RunFilter(stdin, options);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "vartok-parse: writing the output failed: %s\n", std::strerror(errno));

@@ -10,6 +10,7 @@
 #include "ShowItem.h"
 #include "chart/ChartArena.h"
 #include "chart/GrammarBinding.h"
+#include "chart/PointerMap.h"
 
 namespace vartok {
 
@@ -83,7 +84,112 @@ bool UseFastPath() {
   return ForestFastPath && !core._ngram_is_used && !core._Whole_DFSpace;
 }
 
+// The fold of a finished item's roots, kept in its forest.
+void FinishRootFold(ICPtr* forest) {
+  if (!forest) return;
+  RootFold fold = FoldRoots(forest);
+  forest->RootInsideSum = fold.inside;
+  forest->BestRoot = fold.best;
+}
+
+// A list of second children (shared by many added-by cells: the ended items of one left
+// side over one span) folded once: the sum of their root insides and the first best root.
+struct ListFold {
+  double inside = ZERO_PROB;
+  DFPtr* best = nullptr;
+};
+PointerMap<ListFold> list_folds;
+uint64_t list_folds_generation = ~UINT64_C(0);
+
+const ListFold& FoldOfList(PList list) {
+  if (list_folds_generation != ChartGeneration()) {
+    list_folds.Clear();
+    list_folds_generation = ChartGeneration();
+  }
+  if (ListFold* known = list_folds.Find(list)) return *known;
+  ListFold fold;
+  for (PList c = list; c; c = c->next) {
+    Item* child = static_cast<Item*>(c->elem);
+    if (!child || child->state == kFreedItem || !child->forest || !child->forest->BestRoot) continue;
+    if (!fold.best || Greater(child->forest->BestRoot->MPD, fold.best->MPD)) {
+      fold.best = child->forest->BestRoot;
+    }
+    fold.inside = SumProbs(child->forest->RootInsideSum, fold.inside);
+  }
+  list_folds.Put(list, fold);
+  return *list_folds.Find(list);
+}
+
+// An ended binary item combined without copies: per added-by cell and record, the
+// first-child stage's record times what the second children give on the right side.
+// The same sums and maxima, in the same order, as MulAll and Update1By2.
+void CombineEndedBinary(Item* item) {
+  ICPtr* f = item->forest;
+  R_Apps* apps = IR_AppsOf(item->RuleNum, item->kind, 1);
+  const ChildPlace* places = GetChildPlacesFor(item->RuleNum, item->kind);
+  for (const AddedByCell& cell : item->AddedBy) {
+    Item* earlier = cell.elem;
+    if (!earlier || earlier->state == kFreedItem) continue;
+    if (!earlier->forest) Fatal(stderr, "Err1: in MulAll\n");
+    if (earlier->RuleNum != item->RuleNum) MulAll(item, earlier, nullptr, nullptr);  // reports
+    ICPtr* e = earlier->forest;
+    const ListFold* fold = nullptr;
+    for (int node_class = 1; node_class <= 2; ++node_class) {
+      int count = node_class == 1 ? f->RootsNum : f->OthersNum;
+      DFPtr* records = node_class == 1 ? f->Roots : f->Others;
+      int* valid = node_class == 1 ? f->RootValid : f->OtherValid;
+      const NodeRecord* nodes = node_class == 1 ? apps->Roots : apps->Others;
+      for (int k = 0; k < count; ++k) {
+        DFPtr* t = &records[k];
+        int p = -1;
+        if (!IsValidCodeN(e, t->NodeIndex, node_class, &p)) continue;
+        const NodeRecord* node = &nodes[t->NodeIndex];
+        if (!CheckSubtreeActivity(node->subtree)) continue;
+        DFPtr* left = &(node_class == 1 ? e->Roots : e->Others)[p];
+        double right_inside = ZERO_PROB;
+        DFPtr* right = nullptr;
+        if (TakeRsOnly(node, 2)) {
+          if (!fold) fold = &FoldOfList(cell.data);
+          right_inside = fold->inside;
+          right = fold->best;
+        } else {
+          int place = node_class == 1 ? t->NodeIndex : apps->RootsNum + t->NodeIndex;
+          for (PList c = cell.data; c; c = c->next) {
+            Item* child = static_cast<Item*>(c->elem);
+            if (!child || child->state == kFreedItem || !child->forest) continue;
+            int found = 0;
+            int idx = ChildIndexOf(places, place, WhatPlacePtr(child->RuleNum, child->kind), 2,
+                                   &found);
+            int r = -1;
+            if (!found || !IsValidCodeN(child->forest, idx, 2, &r)) continue;
+            DFPtr* q = &child->forest->Others[r];
+            if (!right || Greater(q->MPD, right->MPD)) right = q;
+            right_inside = SumProbs(q->Inside, right_inside);
+          }
+        }
+        if (!right) continue;
+        t->Inside = SumProbs(t->Inside, MultProbs(right_inside, left->Inside));
+        double mpd = MultProbs(right->MPD, left->MPD);
+        if (IsZeroProb(t->MPD) || Greater(mpd, t->MPD)) {
+          t->MPD = mpd;
+          t->BestLeft = left->BestLeft;
+          t->BestRight = right;
+          t->LeftTerm = left->LeftTerm;
+          t->RightTerm = right->RightTerm;
+          t->TermsKnown = left->TermsKnown && right->TermsKnown;
+          t->Ngram = ZERO_PROB;
+        }
+        valid[k] = 1;
+      }
+    }
+  }
+}
+
 }  // namespace
+
+double RootInsideOfList(PList list) {
+  return FoldOfList(list).inside;
+}
 
 void ResetDerForestState() {
   unary_warning_given = false;
@@ -129,7 +235,10 @@ void MultICPsWithLeft(Item* item, ICPtr* target, Item* child, int side, Duo* cou
   const R_AppsPlace* child_slot = WhatPlacePtr(child->RuleNum, child->kind);
   const bool fast = UseFastPath();
   RootFold fold;
-  if (fast) fold = FoldRoots(cf);
+  if (fast) {
+    fold.best = cf->BestRoot;
+    fold.inside = cf->RootInsideSum;
+  }
 
   for (int node_class = 1; node_class <= 2; ++node_class) {
     int count = node_class == 1 ? target->RootsNum : target->OthersNum;
@@ -353,6 +462,7 @@ void CompItem(Item* item, int new_flag, Duo* counters) {
   if (item->kind == kTermRule) {
     item->forest = GetICPOfItem(item);
     RedToValids_Mult(item, counters);
+    FinishRootFold(item->forest);
     return;
   }
   if (new_flag) item->forest = CpyR_Apps(IR_AppsOf(item->RuleNum, item->kind, 1), item);
@@ -365,6 +475,8 @@ void CompItem(Item* item, int new_flag, Duo* counters) {
       CheckUnaryOrder(item, child);
       MultItems(item, item->forest, child, 1, counters);
     }
+  } else if (UseFastPath()) {
+    CombineEndedBinary(item);
   } else {
     for (const AddedByCell& cell : item->AddedBy) {
       Item* earlier = cell.elem;
@@ -376,6 +488,7 @@ void CompItem(Item* item, int new_flag, Duo* counters) {
     }
   }
   RedToValids_Mult(item, counters);
+  FinishRootFold(item->forest);
 }
 
 void CompDFEntry(Entry** cell, Duo* counters) {

@@ -71,6 +71,10 @@ void RedToValids_Mult(Item* item, Duo* counters);
 // are lowered.
 void MarkZerosUnValid(ICPtr* forest, int* roots, int* others);
 
+// The sum of the root insides of the items of a list of second children (the fold of a
+// substitution site over the whole list), computed once per list and sentence.
+double RootInsideOfList(PList list);
+
 // The unary order warning is given once per run; this makes it possible again.
 void ResetDerForestState();
 

@@ -54,6 +54,7 @@ int* Identity(int count) {
 
 ICPtr* InitICPtr(int roots, int others) {
   ICPtr* f = NewICPtr();
+  f->RootInsideSum = ZERO_PROB;
   f->RootsNum = f->RuleRootsNum = roots;
   f->OthersNum = f->RuleOthersNum = others;
   f->RootPos = Identity(roots);
@@ -92,6 +93,7 @@ void CpyDerFPtr_Partial(DFPtr* to, const DFPtr* from) {
 ICPtr* CpyICPtr(const ICPtr* source, int keep, Item* item, int roots, int others) {
   VT_ASSERT(source && roots <= source->RootsNum && others <= source->OthersNum);
   ICPtr* f = NewICPtr();
+  f->RootInsideSum = ZERO_PROB;
   f->RootsNum = roots;
   f->OthersNum = others;
   f->RuleRootsNum = source->RuleRootsNum;

@@ -53,6 +53,11 @@ struct ICPtr {
   // until the forest is reduced).
   int RuleRootsNum;
   int RuleOthersNum;
+  // Once the item is finished (RedToValids_Mult): the sum of the valid root records'
+  // inside probabilities and the first valid root of the largest MPD, which is what a
+  // substitution site above the item takes.
+  double RootInsideSum;
+  DFPtr* BestRoot;
 };
 
 // ---- Records.

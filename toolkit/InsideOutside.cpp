@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "CodeType.h"
+#include "DERFOREST.h"
 #include "ItemLevels.h"
 #include "Probab.h"
 #include "R_Apps.h"
@@ -11,6 +12,7 @@
 #include "ShowItem.h"
 #include "chart/ChartArena.h"
 #include "chart/GrammarBinding.h"
+#include "chart/PointerMap.h"
 #include "tnew.h"
 
 namespace vartok {
@@ -94,6 +96,54 @@ void AddRootOutside(Item* child, double mass) {
   child->flags &= static_cast<uint8_t>(~kNotReached);
 }
 
+// Outside mass for the roots of every item of a list of second children (the ended items
+// of one left side over one span, shared by many added-by cells): summed per list and
+// handed to the items when their span's turn comes.
+PointerMap<double> pending_lists;
+std::unordered_map<long, std::vector<PList>> pending_by_span;
+
+void AddListRootOutside(PList list, double mass) {
+  if (IsZeroProb(mass) || !list) return;
+  if (double* known = pending_lists.Find(list)) {
+    *known = SumProbs(*known, mass);
+    return;
+  }
+  pending_lists.Put(list, mass);
+  const Item* first = static_cast<const Item*>(list->elem);
+  pending_by_span[static_cast<long>(first->start) * 65536 + first->end].push_back(list);
+}
+
+void HandOutListOutside(int i, int j) {
+  auto at = pending_by_span.find(static_cast<long>(i) * 65536 + j);
+  if (at == pending_by_span.end()) return;
+  for (PList list : at->second) {
+    double mass = *pending_lists.Find(list);
+    for (PList c = list; c; c = c->next) {
+      Item* child = static_cast<Item*>(c->elem);
+      if (child && child->state != kFreedItem && child->forest) AddRootOutside(child, mass);
+    }
+  }
+  pending_by_span.erase(at);
+}
+
+// The first child of the largest global recall in a list of second children.
+PointerMap<const Item*> best_of_list;
+
+const Item* BestOfList(PList list) {
+  if (const Item** known = best_of_list.Find(list)) return *known;
+  const Item* child = nullptr;
+  for (PList c = list; c; c = c->next) {
+    const Item* ci = static_cast<const Item*>(c->elem);
+    if (!ci || ci->state != 1) continue;
+    if (!child || (!IsZeroProb(ci->prob[1]) &&
+                   (IsZeroProb(child->prob[1]) || ci->prob[1] > child->prob[1]))) {
+      child = ci;
+    }
+  }
+  best_of_list.Put(list, child);
+  return child;
+}
+
 void ResetItemMarks(Item* item) {
   item->flags = static_cast<uint8_t>((item->flags & ~kDoneFlag) | kNotReached);
   item->prob[1] = ZERO_PROB;
@@ -147,16 +197,19 @@ void ProcessOutside(Item* item) {
               Item* second = static_cast<Item*>(c->elem);
               if (!second || second->state == kFreedItem || !second->forest) continue;
               if (IsOpenCh(node->open, 2)) {
-                // Every root of the second child: the same outside for each.
-                double roots = InsideProbOfItemRoots(second);
-                to_left = SumProbs(to_left, MultProbs(temp, roots));
-                AddRootOutside(second, MultProbs(temp, left->Inside));
+                // Every root of every second child: the same outside for each, handed
+                // out per list.
+                break;
               } else {
                 ForChildRecords(rec, node_class, second, 2, apps, places, [&](DFPtr* q) {
                   to_left = SumProbs(to_left, MultProbs(temp, q->Inside));
                   AddOutside(q, MultProbs(temp, left->Inside));
                 });
               }
+            }
+            if (IsOpenCh(node->open, 2)) {
+              to_left = MultProbs(temp, RootInsideOfList(cell.data));
+              AddListRootOutside(cell.data, MultProbs(temp, left->Inside));
             }
             AddOutside(left, to_left);
           }
@@ -274,6 +327,7 @@ void ResetInsideOutside() {
 
 double InsideProbOfItemRoots(const Item* item) {
   if (!item || !item->forest) return ZERO_PROB;
+  if (item->forest->BestRoot) return item->forest->RootInsideSum;
   double sum = ZERO_PROB;
   const ICPtr* f = item->forest;
   for (int k = 0; k < f->RootsNum; ++k) {
@@ -329,7 +383,10 @@ void ComputeOutsidePerItem(ChartTable* table, PList start_items, int n) {
     }
     start->flags &= static_cast<uint8_t>(~kNotReached);
   }
-  RevMapOnTableEntries(table, n, [](int, int, Entry** cell) {
+  pending_lists.Clear();
+  pending_by_span.clear();
+  RevMapOnTableEntries(table, n, [](int i, int j, Entry** cell) {
+    HandOutListOutside(i, j);
     ReverseLevelsOfEntry(cell, ProcessOutside);
     ReverseLevelsOfEntry(cell, [](Item* item) {
       item->flags = static_cast<uint8_t>((item->flags & ~kDoneFlag) | kNotReached);
@@ -406,6 +463,14 @@ void UpdateRecallRatePerNonT(Entry** cell) {
   ParentChRecallRate_Array.clear();
   ProductionRecallRate_Array.clear();
   if (!cell || !*cell) return;
+  if (_Lambda_LRR == 1.0) {
+    // The blend is the production's sum alone, and an entry holds one ended item per
+    // rule: each item keeps its own rate (the "sss" tops none).
+    SetsMapEnded(*cell, [](Item* item) {
+      if (item->state == 1 && std::strstr(LhsName(item), "sss")) item->prob[0] = ZERO_PROB;
+    });
+    return;
+  }
   SetsMapEnded(*cell, [](Item* item) {
     if (item->state == 1) UpdateLhsRR(item);
   });
@@ -422,17 +487,8 @@ double MaxGRR_Lst(const Item* item, PList* best_children) {
   for (const AddedByCell& cell : item->AddedBy) {
     const Item* earlier = cell.elem;
     if (!earlier || earlier->state != 1) continue;
-    double child_best = ZERO_PROB;
-    const Item* child = nullptr;
-    for (PList c = cell.data; c; c = c->next) {
-      const Item* ci = static_cast<const Item*>(c->elem);
-      if (!ci || ci->state != 1) continue;
-      if (!child || (!IsZeroProb(ci->prob[1]) &&
-                     (IsZeroProb(child_best) || ci->prob[1] > child_best))) {
-        child = ci;
-        child_best = ci->prob[1];
-      }
-    }
+    const Item* child = cell.data ? BestOfList(cell.data) : nullptr;
+    double child_best = child ? child->prob[1] : ZERO_PROB;
     double value = SumProbs(earlier->prob[1], child_best);
     if (!best_earlier ||
         (!IsZeroProb(value) && (IsZeroProb(best) || value > best))) {
@@ -574,7 +630,9 @@ void MaxGlobalRecallRate(ChartTable* table, PList start_items, int n) {
   }
   if (WHAT_TO_COMPUTE == 1) ComputeOutsidePerItem(table, start_items, n);
   std::fprintf(stderr, "Sentence Probability %6.6e\n", Linear(sentence_prob));
+  best_of_list.Clear();
   MapOnTableEntries(table, n, [](int, int, Entry** cell) { ApplyMaxGRRToEntryPerItem(cell); });
+  best_of_list.Clear();
   PRINT_IDEN_ALG();
   const Item* best = nullptr;
   for (PList c = start_items; c; c = c->next) {

@@ -164,6 +164,7 @@ bool ReadModelTraining(const std::string& model_dir,
     std::ostringstream text;
     text << in.rdbuf();
     training->labels = LabelsOfSettings(text.str());
+    training->label_table = true;
   }
   return true;
 }

@@ -42,6 +42,9 @@ struct ModelTraining {
   std::string unknown_terminal = "xxxunknown_";
   // Nonterminal grammar names whose treebank labels differ: name -> label.
   std::map<std::string, std::string> labels;
+  // True when `labels` comes from the training (a name not listed is then its own label);
+  // false for a model made from a grammar text, whose names are read by LabelOfName.
+  bool label_table = false;
 };
 
 // The manifest lines of a training run, in the order they are written: the options, the

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "GrammarNames.h"
 #include "tnew.h"
 
 namespace vartok::training {
@@ -44,17 +45,31 @@ void UndoRightLinear(CfgNode* node) {
   }
 }
 
-// Labels and words, left to right; `next` counts the words used.
+// Labels and words, left to right; `next` counts the leaves seen (every leaf of a parse
+// stands for one input word).
 void Relabel(CfgNode* node, const std::vector<std::string>& words, std::size_t& next,
              const ModelTraining& training) {
   if (!IsInner(node)) {
-    if (node->kind == 2 && next < words.size()) node->label = tstrdup(words[next].c_str());
-    if (node->kind == 2) ++next;
+    if (next < words.size()) node->label = tstrdup(words[next].c_str());
+    node->kind = 2;
+    ++next;
     return;
   }
   auto label = training.labels.find(node->label);
-  if (label != training.labels.end()) node->label = tstrdup(label->second.c_str());
+  if (label != training.labels.end()) {
+    node->label = tstrdup(label->second.c_str());
+  } else if (!training.label_table) {
+    node->label = tstrdup(LabelOfName(node->label).c_str());
+  }
   for (unsigned j = 0; j < node->child_count; ++j) Relabel(node->children[j], words, next, training);
+}
+
+// The artificial symbols over a parse: the model's start symbol and the toolkit's "sss",
+// "ssss" and "sss@" (the sentence extension).
+bool IsArtificialTop(const CfgNode* node, const ModelTraining& training) {
+  return node->child_count == 1 && IsInner(node->children[0]) &&
+         (training.start_symbol == node->label || std::strcmp(node->label, "sss") == 0 ||
+          std::strcmp(node->label, "ssss") == 0 || std::strcmp(node->label, "sss@") == 0);
 }
 
 void AppendPenn(std::string& text, const CfgNode* node) {
@@ -86,11 +101,8 @@ CfgNode* RestoreTree(CfgNode* parse, const std::vector<std::string>& words,
     return nullptr;
   }
   CfgNode* root = parse;
-  if (root->child_count == 1 && IsInner(root->children[0]) &&
-      training.start_symbol == root->label) {
-    root = root->children[0];
-    root->address = 1.0;
-  }
+  while (IsArtificialTop(root, training)) root = root->children[0];
+  root->address = 1.0;
   if (training.binarization == Binarization::kHeadMarkov) {
     heads::UndoHeadMarkov(root, training.markov);
   } else {

@@ -55,6 +55,9 @@ expect "manifest: the treebank" grep -qx "training.treebank = toy.mrg" toy/manif
 expect "manifest: its size" grep -qx "training.treebank-bytes = $(stat -c %s toy.mrg)" toy/manifest
 expect "manifest: the options" grep -qx "training.binarize = right" toy/manifest
 expect "manifest: the word n-grams" grep -qx "grammar1.word-ngrams = grammar1.words.arpa" toy/manifest
+# the, dog, barks, cat, sees, a, ZPT and SMARKER; the two sentences start with "the"
+expect "word unigrams" grep -qx "ngram 1=8" toy/grammar1.words.arpa
+expect "word bigram of the start" grep -q "	SMARKER the$" toy/grammar1.words.arpa
 expect "no scratch folder left" test -z "$(ls -d toy.[tb]* 2>/dev/null)"
 # S over NP, VP and "." is binarized to S -> NP S@, S@ -> VP ZPT; the sentence below has
 # one parse: TOP(S(NP(the dog) S@(VP(sees NP(the cat)) ZPT(.)))).

@@ -10,6 +10,8 @@
 #                    default 20) and compare status, standard output and standard
 #                    error exactly; they stay in $work/out.txt and $work/err.txt.
 #                    "run NAME ARGS..." as COMMAND runs $bin/NAME.
+#   expect NAME CONDITION...
+#                    count a pass when the command CONDITION succeeds, else a failure
 #   finish LABEL     print the counts and return the script's status
 passed=0
 failed=0
@@ -42,6 +44,12 @@ check() {
     printf '  stderr: %q\n  wanted: %q\n' "${got_err%x}" "$want_err"
   fi
   rm -f in.txt
+}
+
+expect() {
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
 }
 
 finish() {

@@ -142,7 +142,18 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
   std::vector<std::string> words = SplitWords(line);
   std::vector<std::string> terminals;
   std::vector<const char*> terms, originals;
-  for (const std::string& w : words) terminals.push_back(InputTerminal(w));
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    terminals.push_back(InputTerminal(words[k]));
+    if (options.unknown_class && grammar.TermsArray) {
+      // An unknown word's class terminal, when the grammar has that class.
+      int error = core.ERROR;
+      if (T_NUM_Of(terminals.back().c_str()) < 0) {
+        std::string cls = options.unknown_class(words[k], k == 0);
+        if (T_NUM_Of(cls.c_str()) >= 0) terminals.back() = cls;
+      }
+      core.ERROR = error;
+    }
+  }
   for (std::size_t k = 0; k < words.size(); ++k) {
     terms.push_back(terminals[k].c_str());
     originals.push_back(words[k].c_str());

@@ -36,6 +36,9 @@ struct Options {
   // form "(sss,[(S,[...])])").  A line without a parse gets the fallback tree (the
   // start symbol over TOP over the words' likeliest tags) and a message.
   TreePrinter printer;
+  // The terminal an input word the grammar does not know stands as (`first`: the
+  // sentence's first word), tried before the unknown-word terminal; null: none.
+  std::function<std::string(std::string_view word, bool first)> unknown_class;
   bool stats = false;     // chart size and time per sentence on standard error
   bool progress = false;  // a counter on standard error
 };

@@ -3,9 +3,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ModelFolder.h"
+#include "ModelTraining.h"
 #include "ParseDriver.h"
+#include "Restore.h"
+#include "tnew.h"
 
 namespace {
 
@@ -105,6 +109,28 @@ int main(int argc, char** argv) {
   if (!vartok::model::LoadModel(dir, &model, &error)) {
     std::fprintf(stderr, "vartok-parse: %s\n", error.c_str());
     return 1;
+  }
+  vartok::training::ModelTraining training;
+  if (!vartok::training::ReadModelTraining(model.dir, model.manifest.values, &training, &error)) {
+    std::fprintf(stderr, "vartok-parse: %s\n", error.c_str());
+    return 1;
+  }
+  if (training.unknown_words == vartok::training::UnknownWords::kSignatures) {
+    options.unknown_class = [&training](std::string_view word, bool first) {
+      return vartok::training::UnknownClassOf(word, first, training);
+    };
+  }
+  if (penn) {
+    options.printer = [&training](vartok::CfgNode* tree, const std::vector<std::string>& words) {
+      std::string message;
+      vartok::CfgNode* restored = vartok::training::RestoreTree(tree, words, training, &message);
+      if (!restored) {
+        std::fprintf(stderr, "vartok-parse: %s\n", message.c_str());
+        return std::string();
+      }
+      restored->label = vartok::tstrdup("TOP");
+      return vartok::training::PennTreeText(restored);
+    };
   }
   // Result lines of the toolkit (the blend line) go with the messages: standard output
   // holds one answer per input line.

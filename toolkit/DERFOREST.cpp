@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CodeType.h"
+#include "ForestShapes.h"
 #include "ItemLevels.h"
 #include "OptimizeLexicals.h"
 #include "Probab.h"
@@ -81,7 +82,8 @@ void TakeBestChild(DFPtr* target, DFPtr* child, int side) {
 }
 
 bool UseFastPath() {
-  return ForestFastPath && !core._ngram_is_used && !core._Whole_DFSpace;
+  return ForestFastPath && !core._ngram_is_used && !core._Whole_DFSpace &&
+         !core._WORDGRAPH_PROBS_METHOD && !SubtreeArrayActivity;
 }
 
 // The fold of a finished item's roots, kept in its forest.
@@ -90,13 +92,17 @@ void FinishRootFold(ICPtr* forest) {
   RootFold fold = FoldRoots(forest);
   forest->RootInsideSum = fold.inside;
   forest->BestRoot = fold.best;
+  forest->RootMPD = fold.best ? fold.best->MPD : ZERO_PROB;
+  forest->RootsFolded = 1;
 }
 
 // A list of second children (shared by many added-by cells: the ended items of one left
 // side over one span) folded once: the sum of their root insides and the first best root.
 struct ListFold {
   double inside = ZERO_PROB;
-  DFPtr* best = nullptr;
+  double mpd = ZERO_PROB;
+  DFPtr* best = nullptr;  // the record of the best root (record form)
+  bool any = false;
 };
 PointerMap<ListFold> list_folds;
 uint64_t list_folds_generation = ~UINT64_C(0);
@@ -110,14 +116,128 @@ const ListFold& FoldOfList(PList list) {
   ListFold fold;
   for (PList c = list; c; c = c->next) {
     Item* child = static_cast<Item*>(c->elem);
-    if (!child || child->state == kFreedItem || !child->forest || !child->forest->BestRoot) continue;
-    if (!fold.best || Greater(child->forest->BestRoot->MPD, fold.best->MPD)) {
-      fold.best = child->forest->BestRoot;
+    if (!child || child->state == kFreedItem || !child->forest) continue;
+    const ICPtr* cf = child->forest;
+    if (IsZeroProb(cf->RootInsideSum)) continue;
+    if (!fold.any || Greater(cf->RootMPD, fold.mpd)) {
+      fold.best = cf->BestRoot;
+      fold.mpd = cf->RootMPD;
     }
-    fold.inside = SumProbs(child->forest->RootInsideSum, fold.inside);
+    fold.any = true;
+    fold.inside = SumProbs(cf->RootInsideSum, fold.inside);
   }
   list_folds.Put(list, fold);
   return *list_folds.Find(list);
+}
+
+// ---- The shape form (ForestShapes.h).
+
+ICPtr* NewShapeForest(const Item* item) {
+  const RuleShapes& rs = ActiveShapes().Of(item->kind, item->RuleNum);
+  ICPtr* f = NewICPtr();
+  f->RootInsideSum = f->RootMPD = ZERO_PROB;
+  int n = static_cast<int>(rs.shapes.size());
+  f->ShapesNum = n;
+  f->SIn = static_cast<double*>(ChartAlloc(sizeof(double) * (n + 1)));
+  f->SMpd = static_cast<double*>(ChartAlloc(sizeof(double) * (n + 1)));
+  f->SOut = static_cast<double*>(ChartAlloc(sizeof(double) * (n + 1)));
+  for (int h = 0; h < n; ++h) f->SIn[h] = f->SMpd[h] = f->SOut[h] = ZERO_PROB;
+  const R_AppsPlace* slot = WhatPlacePtr(item->RuleNum, item->kind);
+  f->RuleRootsNum = slot ? slot->RootsNum : 0;
+  f->RuleOthersNum = slot ? slot->OthersNum : 0;
+  return f;
+}
+
+void FinishShapeForest(const Item* item) {
+  ICPtr* f = item->forest;
+  const RuleShapes& rs = ActiveShapes().Of(item->kind, item->RuleNum);
+  double sum = ZERO_PROB, best = ZERO_PROB;
+  for (int h = 0; h < f->ShapesNum; ++h) {
+    if (IsZeroProb(f->SIn[h]) || IsZeroProb(rs.root_weight[h])) continue;
+    sum = SumProbs(sum, MultProbs(rs.root_weight[h], f->SIn[h]));
+    double m = MultProbs(rs.root_max[h], f->SMpd[h]);
+    if (Greater(m, best)) best = m;
+  }
+  f->RootInsideSum = sum;
+  f->RootMPD = best;
+  f->RootsFolded = 1;
+}
+
+// What child item `child` gives the shape `shape` on `side`: the inside and the MPD of
+// the child's roots for a substitution site, of the child's shape below otherwise; false
+// when the child does not fit.
+bool ShapeChildPart(const ShapeInfo& info, int side, const Item* child, double* in, double* mpd) {
+  const ICPtr* cf = child->forest;
+  if (!cf || child->state == kFreedItem) return false;
+  if (IsOpenCh(info.open, side)) {
+    *in = cf->RootInsideSum;
+    *mpd = cf->RootMPD;
+    return !IsZeroProb(*in);
+  }
+  int below = side == 1 ? info.left : info.right;
+  if (below < 0) return false;
+  const ShapeInfo& ci = ActiveShapes().Info(below);
+  if (ci.rule != child->RuleNum || ci.kind != child->kind || ci.local >= cf->ShapesNum) {
+    return false;
+  }
+  *in = cf->SIn[ci.local];
+  *mpd = cf->SMpd[ci.local];
+  return !IsZeroProb(*in);
+}
+
+void CompItemShapes(Item* item) {
+  const ShapeTable& table = ActiveShapes();
+  const RuleShapes& rs = table.Of(item->kind, item->RuleNum);
+  ICPtr* f = item->forest = NewShapeForest(item);
+  if (item->kind == kTermRule) {
+    double w = ProbOfWordOrOne(item);
+    for (int h = 0; h < f->ShapesNum; ++h) f->SIn[h] = f->SMpd[h] = w;
+  } else if (item->kind == kUnaryRule || item->dot == 2) {
+    if (item->AddedBy.count == 0) Fatal(stderr, "Err: an item without occurrences list ?\n");
+    for (const AddedByCell& cell : item->AddedBy) {
+      Item* child = cell.elem;
+      if (!child || child->state == kFreedItem) continue;
+      CheckUnaryOrder(item, child);
+      for (int h = 0; h < f->ShapesNum; ++h) {
+        double in, mpd;
+        if (!ShapeChildPart(table.Info(rs.shapes[h]), 1, child, &in, &mpd)) continue;
+        f->SIn[h] = SumProbs(f->SIn[h], in);
+        if (Greater(mpd, f->SMpd[h])) f->SMpd[h] = mpd;
+      }
+    }
+  } else {
+    if (item->AddedBy.count == 0) Fatal(stderr, "Err: an item without occurrences list ?\n");
+    for (const AddedByCell& cell : item->AddedBy) {
+      Item* earlier = cell.elem;
+      if (!earlier || earlier->state == kFreedItem) continue;
+      if (!earlier->forest) Fatal(stderr, "Err1: in MulAll\n");
+      if (earlier->RuleNum != item->RuleNum) MulAll(item, earlier, nullptr, nullptr);  // reports
+      const ICPtr* e = earlier->forest;
+      const ListFold* fold = nullptr;
+      for (int h = 0; h < f->ShapesNum; ++h) {
+        if (IsZeroProb(e->SIn[h])) continue;
+        const ShapeInfo& info = table.Info(rs.shapes[h]);
+        double right_in = ZERO_PROB, right_mpd = ZERO_PROB;
+        if (IsOpenCh(info.open, 2)) {
+          if (!fold) fold = &FoldOfList(cell.data);
+          right_in = fold->inside;
+          right_mpd = fold->mpd;
+        } else {
+          for (PList c = cell.data; c; c = c->next) {
+            double in, mpd;
+            if (!ShapeChildPart(info, 2, static_cast<Item*>(c->elem), &in, &mpd)) continue;
+            right_in = SumProbs(right_in, in);
+            if (Greater(mpd, right_mpd)) right_mpd = mpd;
+          }
+        }
+        if (IsZeroProb(right_in)) continue;
+        f->SIn[h] = SumProbs(f->SIn[h], MultProbs(e->SIn[h], right_in));
+        double mpd = MultProbs(e->SMpd[h], right_mpd);
+        if (Greater(mpd, f->SMpd[h])) f->SMpd[h] = mpd;
+      }
+    }
+  }
+  FinishShapeForest(item);
 }
 
 // An ended binary item combined without copies: per added-by cell and record, the
@@ -151,7 +271,7 @@ void CombineEndedBinary(Item* item) {
         if (TakeRsOnly(node, 2)) {
           if (!fold) fold = &FoldOfList(cell.data);
           right_inside = fold->inside;
-          right = fold->best;
+          right = fold->any ? fold->best : nullptr;
         } else {
           int place = node_class == 1 ? t->NodeIndex : apps->RootsNum + t->NodeIndex;
           for (PList c = cell.data; c; c = c->next) {
@@ -189,6 +309,41 @@ void CombineEndedBinary(Item* item) {
 
 double RootInsideOfList(PList list) {
   return FoldOfList(list).inside;
+}
+
+namespace {
+
+// The shape form's value of a record: its shape's, times P(subtree) for a root.
+double FromShape(const Item* item, int node_class, int index, bool mpd) {
+  const ICPtr* f = item->forest;
+  const RuleShapes& rs = ActiveShapes().Of(item->kind, item->RuleNum);
+  int place = node_class == 1 ? index : f->RuleRootsNum + index;
+  if (place < 0 || place >= static_cast<int>(rs.record_local.size())) return ZERO_PROB;
+  double v = (mpd ? f->SMpd : f->SIn)[rs.record_local[place]];
+  bool ended = item->kind != kBinaryRule || item->dot == 3;
+  if (node_class != 1 || !ended) return v;
+  R_Apps* apps = R_AppsOf(item->RuleNum, item->kind);
+  return MultProbs(v, ProbOf(NodePtrOf(index, apps, 1)));
+}
+
+}  // namespace
+
+double RecordInside(const Item* item, int node_class, int index) {
+  const ICPtr* f = item ? item->forest : nullptr;
+  if (!f) return ZERO_PROB;
+  if (f->ShapesNum > 0) return FromShape(item, node_class, index, false);
+  int r = -1;
+  if (!IsValidCodeN(f, index, node_class, &r)) return ZERO_PROB;
+  return (node_class == 1 ? f->Roots : f->Others)[r].Inside;
+}
+
+double RecordMPD(const Item* item, int node_class, int index) {
+  const ICPtr* f = item ? item->forest : nullptr;
+  if (!f) return ZERO_PROB;
+  if (f->ShapesNum > 0) return FromShape(item, node_class, index, true);
+  int r = -1;
+  if (!IsValidCodeN(f, index, node_class, &r)) return ZERO_PROB;
+  return (node_class == 1 ? f->Roots : f->Others)[r].MPD;
 }
 
 void ResetDerForestState() {
@@ -459,6 +614,10 @@ void CompItem(Item* item, int new_flag, Duo* counters) {
     Fatal(stderr, "%s", "");
   }
   if (item->kind == kEpsRule) return;
+  if (UseFastPath()) {
+    CompItemShapes(item);
+    return;
+  }
   if (item->kind == kTermRule) {
     item->forest = GetICPOfItem(item);
     RedToValids_Mult(item, counters);

@@ -13,12 +13,15 @@
 // products into its own records (Update1By2).  Finally every record is multiplied by its
 // node's probability (RedToValids_Mult: the subtree's for a root, 1 otherwise).
 //
-// Speed.  A substitution site takes the sum of the child's valid root insides and the
-// child's best root: with ForestFastPath set (the default) these are computed once per
-// child item instead of once per target record, and a first-child stage record without
-// a valid left part is not combined with second children; the results are the same as
-// the literal combination of every pair of records (MultDFPtrs), which ForestFastPath 0
-// runs (tests compare the two).  N-gram interpolation always runs the literal form.
+// Speed.  With ForestFastPath set (the default) an item's forest holds no records but
+// one inside, MPD and outside value per shape of its rule (ForestShapes.h): all records
+// whose fragment below the node is the same share them, a root record adds its
+// subtree's probability, and a substitution site takes the child item's root sum, once
+// per child item (and once per shared list of second children).  The results are those
+// of the literal combination of every pair of records (MultDFPtrs, MulAll, Update1By2),
+// which ForestFastPath 0 runs (tests compare both with a brute force); RecordInside and
+// RecordMPD read a record's values from either form.  N-gram interpolation, word-graph
+// blending, whole child lists and subtree activity always run the literal form.
 #pragma once
 
 #include "DerivForest.h"
@@ -74,6 +77,12 @@ void MarkZerosUnValid(ICPtr* forest, int* roots, int* others);
 // The sum of the root insides of the items of a list of second children (the fold of a
 // substitution site over the whole list), computed once per list and sentence.
 double RootInsideOfList(PList list);
+
+// The inside probability and the MPD of node `index` of class `node_class` (1 roots, 2
+// others) of the item's rule over the item, in either form of the forest (the zero value
+// when the node has no derivation there).
+double RecordInside(const Item* item, int node_class, int index);
+double RecordMPD(const Item* item, int node_class, int index);
 
 // The unary order warning is given once per run; this makes it possible again.
 void ResetDerForestState();

@@ -54,7 +54,7 @@ int* Identity(int count) {
 
 ICPtr* InitICPtr(int roots, int others) {
   ICPtr* f = NewICPtr();
-  f->RootInsideSum = ZERO_PROB;
+  f->RootInsideSum = f->RootMPD = ZERO_PROB;
   f->RootsNum = f->RuleRootsNum = roots;
   f->OthersNum = f->RuleOthersNum = others;
   f->RootPos = Identity(roots);
@@ -93,7 +93,7 @@ void CpyDerFPtr_Partial(DFPtr* to, const DFPtr* from) {
 ICPtr* CpyICPtr(const ICPtr* source, int keep, Item* item, int roots, int others) {
   VT_ASSERT(source && roots <= source->RootsNum && others <= source->OthersNum);
   ICPtr* f = NewICPtr();
-  f->RootInsideSum = ZERO_PROB;
+  f->RootInsideSum = f->RootMPD = ZERO_PROB;
   f->RootsNum = roots;
   f->OthersNum = others;
   f->RuleRootsNum = source->RuleRootsNum;
@@ -154,10 +154,17 @@ int NumOfValids(const int* flags, int count) {
 }
 
 int NonEmptyRootsICPtr(const ICPtr* forest) {
+  if (forest && forest->ShapesNum > 0) return !IsZeroProb(forest->RootInsideSum);
   return forest && NumOfValids(forest->RootValid, forest->RootsNum) > 0;
 }
 
 int NonEmptyICPtr(const ICPtr* forest) {
+  if (forest && forest->ShapesNum > 0) {
+    for (int h = 0; h < forest->ShapesNum; ++h) {
+      if (!IsZeroProb(forest->SIn[h])) return 1;
+    }
+    return 0;
+  }
   return forest && (NonEmptyRootsICPtr(forest) ||
                     NumOfValids(forest->OtherValid, forest->OthersNum) > 0);
 }

@@ -57,7 +57,16 @@ struct ICPtr {
   // inside probabilities and the first valid root of the largest MPD, which is what a
   // substitution site above the item takes.
   double RootInsideSum;
+  double RootMPD;  // the best root's MPD
   DFPtr* BestRoot;
+  int RootsFolded;  // the two sums above are set
+  // The shape form of the fast path (ForestShapes.h): no records, one inside, MPD and
+  // outside mass per shape of the rule (log10, ZERO_PROB when the shape has no
+  // derivation here).
+  int ShapesNum;
+  double* SIn;
+  double* SMpd;
+  double* SOut;
 };
 
 // ---- Records.

@@ -241,14 +241,13 @@ TEST_F(ForestTest, EveryRecordEqualsTheBruteForce) {
             double own = item->dot == 3 || item->kind != kBinaryRule
                              ? (node.own == 1 ? d.prob.at(node.subtree) : 1.0)
                              : 1.0;
-            int r = -1;
-            bool valid = IsValidCodeN(item->forest, k, c, &r);
+            double inside = RecordInside(item, c, k);
+            bool valid = !IsZeroProb(inside);
             EXPECT_EQ(valid, Sum(ds) > 0) << ItemKey(item) << " node " << node.subtree << ","
                                           << node.own;
             if (!valid) continue;
-            const DFPtr& rec = (c == 1 ? item->forest->Roots : item->forest->Others)[r];
-            EXPECT_NEAR(Lin(rec.Inside), own * Sum(ds), 1e-12) << ItemKey(item);
-            EXPECT_NEAR(Lin(rec.MPD), own * Max(ds), 1e-12) << ItemKey(item);
+            EXPECT_NEAR(Lin(inside), own * Sum(ds), 1e-12) << ItemKey(item);
+            EXPECT_NEAR(Lin(RecordMPD(item, c, k)), own * Max(ds), 1e-12) << ItemKey(item);
             ++records;
           }
         }
@@ -265,7 +264,9 @@ TEST_F(ForestTest, EveryRecordEqualsTheBruteForce) {
 // it; its recall rate that divided by the sentence probability; summed over a span's
 // items, the sentence probability times the span's expected number of constituents.
 TEST_F(ForestTest, OutsideTimesInsideIsTheMassOfTheDerivationsThroughAnItem) {
-  PList start = Build("a_ b_ c_");
+ for (int fast : {1, 0}) {
+  SCOPED_TRACE(fast ? "fast" : "literal");
+  PList start = Build("a_ b_ c_", fast);
   Dop d = ToyDop();
   d.words = {"a_", "b_", "c_"};
   Derivations all = Site(d, "sss", 0, 3);
@@ -287,6 +288,10 @@ TEST_F(ForestTest, OutsideTimesInsideIsTheMassOfTheDerivationsThroughAnItem) {
   // By hand: X over (0, 2) is in the S -> X C parse only.
   EXPECT_NEAR((span_io[{0, 2}]), 0.7, 1e-12);
   EXPECT_NEAR((span_io[{1, 3}]), 0.3, 1e-12);
+  FreeParForest(forest_);
+  forest_ = nullptr;
+  ReleaseChartMemory();
+ }
 }
 
 // The chosen tree, its recall rate (hand count: three words 1 each, X 0.7, S 0.7, the

@@ -5,6 +5,7 @@
 
 #include "CodeType.h"
 #include "DERFOREST.h"
+#include "ForestShapes.h"
 #include "ItemLevels.h"
 #include "Probab.h"
 #include "R_Apps.h"
@@ -148,14 +149,98 @@ void ResetItemMarks(Item* item) {
   item->flags = static_cast<uint8_t>((item->flags & ~kDoneFlag) | kNotReached);
   item->prob[1] = ZERO_PROB;
   if (!item->forest) return;
+  for (int h = 0; h < item->forest->ShapesNum; ++h) item->forest->SOut[h] = ZERO_PROB;
   for (int c = 1; c <= 2; ++c) {
     MapOnNodesOf(item->forest, c, [](DFPtr* r, int*) { r->prob[0] = r->prob[1] = ZERO_PROB; });
+  }
+}
+
+void AddShapeOutside(Item* child, int local, double mass) {
+  if (IsZeroProb(mass)) return;
+  child->forest->SOut[local] = SumProbs(child->forest->SOut[local], mass);
+  child->flags &= static_cast<uint8_t>(~kNotReached);
+}
+
+// The outside pass of an item in the shape form (ForestShapes.h): the outside mass of
+// each shape passes to the child shapes, to the roots of the child items at
+// substitution sites, and for an ended binary item to its first-child stage.
+void ProcessOutsideShapes(Item* item) {
+  ICPtr* f = item->forest;
+  const ShapeTable& table = ActiveShapes();
+  const RuleShapes& rs = table.Of(item->kind, item->RuleNum);
+  if (!IsZeroProb(item->prob[1])) {
+    for (int h = 0; h < f->ShapesNum; ++h) {
+      if (IsZeroProb(rs.root_weight[h]) || IsZeroProb(f->SIn[h])) continue;
+      f->SOut[h] = SumProbs(f->SOut[h], MultProbs(item->prob[1], rs.root_weight[h]));
+    }
+  }
+  item->prob[1] = ZERO_PROB;
+  if (item->kind == kTermRule || item->kind == kEpsRule) return;
+  if (item->AddedBy.count == 0) Fatal(stderr, "Err: NO ADDEDBY !!\n");
+  // The shape below `info` on `side` in `child`: its local index, or -1.
+  auto below = [&](const ShapeInfo& info, int side, const Item* child) {
+    int g = side == 1 ? info.left : info.right;
+    if (g < 0 || !child->forest) return -1;
+    const ShapeInfo& ci = table.Info(g);
+    if (ci.rule != child->RuleNum || ci.kind != child->kind) return -1;
+    return IsZeroProb(child->forest->SIn[ci.local]) ? -1 : static_cast<int>(ci.local);
+  };
+  for (int h = 0; h < f->ShapesNum; ++h) {
+    double out = f->SOut[h];
+    if (IsZeroProb(out) || IsZeroProb(f->SIn[h])) continue;
+    const ShapeInfo& info = table.Info(rs.shapes[h]);
+    if (item->kind == kBinaryRule && item->dot == 3) {
+      for (const AddedByCell& cell : item->AddedBy) {
+        Item* earlier = cell.elem;
+        if (!earlier || earlier->state == kFreedItem || !earlier->forest) continue;
+        if (earlier->dot != 2) {
+          std::fflush(TraceOut());
+          std::fprintf(stderr, "ERROR EXCH: %d %d\n", Ended(earlier) ? 1 : 0, 0);
+          PItem(earlier);
+          Fatal(stderr, "%s", "");
+        }
+        double left = earlier->forest->SIn[h];
+        if (IsZeroProb(left)) continue;
+        double to_left = ZERO_PROB;
+        if (IsOpenCh(info.open, 2)) {
+          to_left = MultProbs(out, RootInsideOfList(cell.data));
+          AddListRootOutside(cell.data, MultProbs(out, left));
+        } else {
+          for (PList c = cell.data; c; c = c->next) {
+            Item* second = static_cast<Item*>(c->elem);
+            if (!second || second->state == kFreedItem) continue;
+            int l = below(info, 2, second);
+            if (l < 0) continue;
+            to_left = SumProbs(to_left, MultProbs(out, second->forest->SIn[l]));
+            AddShapeOutside(second, l, MultProbs(out, left));
+          }
+        }
+        AddShapeOutside(earlier, h, to_left);
+      }
+    } else {
+      for (const AddedByCell& cell : item->AddedBy) {
+        Item* child = cell.elem;
+        if (!child || child->state == kFreedItem || !child->forest) continue;
+        if (IsOpenCh(info.open, 1)) {
+          AddRootOutside(child, out);
+        } else {
+          int l = below(info, 1, child);
+          if (l >= 0) AddShapeOutside(child, l, out);
+        }
+      }
+    }
   }
 }
 
 void ProcessOutside(Item* item) {
   if (item->state != 1 || (item->flags & kDoneFlag) || (item->flags & kNotReached)) return;
   ICPtr* f = item->forest;
+  if (f && f->ShapesNum > 0) {
+    ProcessOutsideShapes(item);
+    item->prob[0] = Ended(item) ? RecallRateOfItem(item, sentence_prob) : ZERO_PROB;
+    item->flags |= kDoneFlag;
+    return;
+  }
   if (f && !IsZeroProb(item->prob[1])) {
     for (int r = 0; r < f->RootsNum; ++r) {
       if (f->RootValid[r] == 1) f->Roots[r].prob[0] = SumProbs(f->Roots[r].prob[0], item->prob[1]);
@@ -327,7 +412,7 @@ void ResetInsideOutside() {
 
 double InsideProbOfItemRoots(const Item* item) {
   if (!item || !item->forest) return ZERO_PROB;
-  if (item->forest->BestRoot) return item->forest->RootInsideSum;
+  if (item->forest->RootsFolded) return item->forest->RootInsideSum;
   double sum = ZERO_PROB;
   const ICPtr* f = item->forest;
   for (int k = 0; k < f->RootsNum; ++k) {
@@ -341,6 +426,11 @@ double InsideXOutsideOfItem(const Item* item) {
   if (!f) return ZERO_PROB;
   double sum = ZERO_PROB;
   int roots = 0, others = 0;
+  for (int h = 0; h < f->ShapesNum; ++h) {
+    if (IsZeroProb(f->SIn[h]) || IsZeroProb(f->SOut[h])) continue;
+    sum = SumProbs(sum, MultProbs(f->SIn[h], f->SOut[h]));
+    ++roots;
+  }
   for (int k = 0; k < f->RootsNum; ++k) {
     if (f->RootValid[k] != 1 || IsZeroProb(f->Roots[k].prob[0])) continue;
     sum = SumProbs(sum, MultProbs(f->Roots[k].Inside, f->Roots[k].prob[0]));
@@ -378,10 +468,7 @@ void ComputeOutsidePerItem(ChartTable* table, PList start_items, int n) {
     Item* start = static_cast<Item*>(c->elem);
     if (!start || !start->forest) continue;
     sentence_prob = SumProbs(sentence_prob, InsideProbOfItemRoots(start));
-    for (int k = 0; k < start->forest->RootsNum; ++k) {
-      if (start->forest->RootValid[k] == 1) AddOutside(&start->forest->Roots[k], 0.0);
-    }
-    start->flags &= static_cast<uint8_t>(~kNotReached);
+    AddRootOutside(start, 0.0);  // probability 1 on every root record
   }
   pending_lists.Clear();
   pending_by_span.clear();

@@ -161,79 +161,76 @@ void FinishShapeForest(const Item* item) {
   f->RootInsideSum = sum;
   f->RootMPD = best;
   f->RootsFolded = 1;
+  int active = 0;
+  for (int h = 0; h < f->ShapesNum; ++h) active += !IsZeroProb(f->SIn[h]);
+  f->Active = active ? static_cast<int32_t*>(ChartAlloc(sizeof(int32_t) * active)) : nullptr;
+  f->ActiveNum = 0;
+  for (int h = 0; h < f->ShapesNum; ++h) {
+    if (!IsZeroProb(f->SIn[h])) f->Active[f->ActiveNum++] = h;
+  }
 }
 
-// What child item `child` gives the shape `shape` on `side`: the inside and the MPD of
-// the child's roots for a substitution site, of the child's shape below otherwise; false
-// when the child does not fit.
-bool ShapeChildPart(const ShapeInfo& info, int side, const Item* child, double* in, double* mpd) {
-  const ICPtr* cf = child->forest;
-  if (!cf || child->state == kFreedItem) return false;
-  if (IsOpenCh(info.open, side)) {
-    *in = cf->RootInsideSum;
-    *mpd = cf->RootMPD;
-    return !IsZeroProb(*in);
-  }
-  int below = side == 1 ? info.left : info.right;
-  if (below < 0) return false;
-  const ShapeInfo& ci = ActiveShapes().Info(below);
-  if (ci.rule != child->RuleNum || ci.kind != child->kind || ci.local >= cf->ShapesNum) {
-    return false;
-  }
-  *in = cf->SIn[ci.local];
-  *mpd = cf->SMpd[ci.local];
-  return !IsZeroProb(*in);
+// in/mpd of `target` shape h += the part (sum and maximum).
+inline void AddPart(ICPtr* target, int h, double in, double mpd) {
+  target->SIn[h] = SumProbs(target->SIn[h], in);
+  if (Greater(mpd, target->SMpd[h])) target->SMpd[h] = mpd;
 }
 
 void CompItemShapes(Item* item) {
-  const ShapeTable& table = ActiveShapes();
-  const RuleShapes& rs = table.Of(item->kind, item->RuleNum);
+  const RuleShapes& rs = ActiveShapes().Of(item->kind, item->RuleNum);
   ICPtr* f = item->forest = NewShapeForest(item);
   if (item->kind == kTermRule) {
     double w = ProbOfWordOrOne(item);
     for (int h = 0; h < f->ShapesNum; ++h) f->SIn[h] = f->SMpd[h] = w;
-  } else if (item->kind == kUnaryRule || item->dot == 2) {
-    if (item->AddedBy.count == 0) Fatal(stderr, "Err: an item without occurrences list ?\n");
+    FinishShapeForest(item);
+    return;
+  }
+  if (item->AddedBy.count == 0) Fatal(stderr, "Err: an item without occurrences list ?\n");
+  if (item->kind == kUnaryRule || item->dot == 2) {
     for (const AddedByCell& cell : item->AddedBy) {
       Item* child = cell.elem;
-      if (!child || child->state == kFreedItem) continue;
+      if (!child || child->state == kFreedItem || !child->forest) continue;
       CheckUnaryOrder(item, child);
-      for (int h = 0; h < f->ShapesNum; ++h) {
-        double in, mpd;
-        if (!ShapeChildPart(table.Info(rs.shapes[h]), 1, child, &in, &mpd)) continue;
-        f->SIn[h] = SumProbs(f->SIn[h], in);
-        if (Greater(mpd, f->SMpd[h])) f->SMpd[h] = mpd;
+      const ICPtr* cf = child->forest;
+      if (!IsZeroProb(cf->RootInsideSum)) {
+        for (int h : rs.sites[0]) AddPart(f, h, cf->RootInsideSum, cf->RootMPD);
+      }
+      auto [lo, hi] = rs.Links(0, child->kind, child->RuleNum);
+      for (const ChildLink* l = lo; l != hi; ++l) {
+        if (!IsZeroProb(cf->SIn[l->child_local])) {
+          AddPart(f, l->shape, cf->SIn[l->child_local], cf->SMpd[l->child_local]);
+        }
       }
     }
   } else {
-    if (item->AddedBy.count == 0) Fatal(stderr, "Err: an item without occurrences list ?\n");
     for (const AddedByCell& cell : item->AddedBy) {
       Item* earlier = cell.elem;
       if (!earlier || earlier->state == kFreedItem) continue;
       if (!earlier->forest) Fatal(stderr, "Err1: in MulAll\n");
       if (earlier->RuleNum != item->RuleNum) MulAll(item, earlier, nullptr, nullptr);  // reports
       const ICPtr* e = earlier->forest;
-      const ListFold* fold = nullptr;
-      for (int h = 0; h < f->ShapesNum; ++h) {
-        if (IsZeroProb(e->SIn[h])) continue;
-        const ShapeInfo& info = table.Info(rs.shapes[h]);
-        double right_in = ZERO_PROB, right_mpd = ZERO_PROB;
-        if (IsOpenCh(info.open, 2)) {
-          if (!fold) fold = &FoldOfList(cell.data);
-          right_in = fold->inside;
-          right_mpd = fold->mpd;
-        } else {
-          for (PList c = cell.data; c; c = c->next) {
-            double in, mpd;
-            if (!ShapeChildPart(info, 2, static_cast<Item*>(c->elem), &in, &mpd)) continue;
-            right_in = SumProbs(right_in, in);
-            if (Greater(mpd, right_mpd)) right_mpd = mpd;
+      if (!rs.sites[1].empty()) {
+        const ListFold& fold = FoldOfList(cell.data);
+        if (fold.any) {
+          for (int k = 0; k < e->ActiveNum; ++k) {
+            int h = e->Active[k];
+            if (!(rs.site_mask[h] & 2)) continue;
+            AddPart(f, h, MultProbs(e->SIn[h], fold.inside), MultProbs(e->SMpd[h], fold.mpd));
           }
         }
-        if (IsZeroProb(right_in)) continue;
-        f->SIn[h] = SumProbs(f->SIn[h], MultProbs(e->SIn[h], right_in));
-        double mpd = MultProbs(e->SMpd[h], right_mpd);
-        if (Greater(mpd, f->SMpd[h])) f->SMpd[h] = mpd;
+      }
+      if (rs.links[1].empty()) continue;
+      for (PList c = cell.data; c; c = c->next) {
+        const Item* child = static_cast<const Item*>(c->elem);
+        if (!child || child->state == kFreedItem || !child->forest) continue;
+        const ICPtr* cf = child->forest;
+        auto [lo, hi] = rs.Links(1, child->kind, child->RuleNum);
+        for (const ChildLink* l = lo; l != hi; ++l) {
+          double left = e->SIn[l->shape], right = cf->SIn[l->child_local];
+          if (IsZeroProb(left) || IsZeroProb(right)) continue;
+          AddPart(f, l->shape, MultProbs(left, right),
+                  MultProbs(e->SMpd[l->shape], cf->SMpd[l->child_local]));
+        }
       }
     }
   }

@@ -67,6 +67,8 @@ struct ICPtr {
   double* SIn;
   double* SMpd;
   double* SOut;
+  int32_t* Active;  // the shapes with a derivation here, upwards
+  int ActiveNum;
 };
 
 // ---- Records.

@@ -1,5 +1,6 @@
 #include "ForestShapes.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "CodesFile.h"
@@ -14,6 +15,17 @@ const RuleShapes& ShapeTable::Of(int kind, int rule) const {
     return empty_;
   }
   return rules_[kind][rule];
+}
+
+std::pair<const ChildLink*, const ChildLink*> RuleShapes::Links(int side, int kind,
+                                                               int rule) const {
+  const std::vector<ChildLink>& v = links[side];
+  int64_t key = ChildKey(kind, rule);
+  auto lo = std::lower_bound(v.begin(), v.end(), key,
+                             [](const ChildLink& l, int64_t k) { return l.child < k; });
+  auto hi = lo;
+  while (hi != v.end() && hi->child == key) ++hi;
+  return {v.data() + (lo - v.begin()), v.data() + (hi - v.begin())};
 }
 
 void ShapeTable::Build() {
@@ -103,6 +115,31 @@ void ShapeTable::Build() {
         info_.push_back(info);
       }
       shape_of[k] = at->second;
+    }
+  }
+  // Per rule: the shapes by what stands on each side.
+  for (int kind = 1; kind <= 4; ++kind) {
+    for (RuleShapes& rs : rules_[kind]) {
+      rs.site_mask.assign(rs.shapes.size(), 0);
+      for (int h = 0; h < static_cast<int>(rs.shapes.size()); ++h) {
+        const ShapeInfo& info = info_[rs.shapes[h]];
+        int sides = kind == 2 ? 2 : (kind == 1 ? 1 : 0);
+        for (int side = 0; side < sides; ++side) {
+          bool site = info.open == 3 || info.open == side + 1;
+          int below = side == 0 ? info.left : info.right;
+          if (site) {
+            rs.sites[side].push_back(h);
+            rs.site_mask[h] |= static_cast<uint8_t>(1 << side);
+          } else if (below >= 0) {
+            const ShapeInfo& ci = info_[below];
+            rs.links[side].push_back({ChildKey(ci.kind, ci.rule), h, ci.local});
+          }
+        }
+      }
+      for (auto& v : rs.links) {
+        std::stable_sort(v.begin(), v.end(),
+                         [](const ChildLink& a, const ChildLink& b) { return a.child < b.child; });
+      }
     }
   }
   // Per rule: the local shape of each record, and the root weights.

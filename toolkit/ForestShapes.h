@@ -35,11 +35,28 @@ struct ShapeInfo {
   int32_t right;
 };
 
+// A shape whose child node on one side is not a substitution site: the child's rule (as
+// ChildKey) and the child's shape there.
+struct ChildLink {
+  int64_t child;        // ChildKey(kind, rule) of the child's rule
+  int32_t shape;        // local index of the parent's shape
+  int32_t child_local;  // local index of the child's shape in the child's rule
+};
+inline int64_t ChildKey(int kind, int rule) {
+  return static_cast<int64_t>(kind) << 32 | static_cast<uint32_t>(rule);
+}
+
 struct RuleShapes {
   std::vector<int32_t> shapes;  // global shape ids, by local index
   std::vector<double> root_weight;  // log10 W: sum of P(s) of the root records (zero value: none)
   std::vector<double> root_max;     // log10 M: the largest P(s) of those
   std::vector<int32_t> record_local;  // per node record of the rule (roots, then others)
+  // By side (0 left, 1 right): the shapes with a substitution site there, and the links
+  // of the others sorted by child rule (Links gives those of one child rule).
+  std::vector<int32_t> sites[2];
+  std::vector<uint8_t> site_mask;  // per shape: 1 the left side is a site, 2 the right
+  std::vector<ChildLink> links[2];
+  std::pair<const ChildLink*, const ChildLink*> Links(int side, int kind, int rule) const;
 };
 
 class ShapeTable {

@@ -166,8 +166,7 @@ void AddShapeOutside(Item* child, int local, double mass) {
 // substitution sites, and for an ended binary item to its first-child stage.
 void ProcessOutsideShapes(Item* item) {
   ICPtr* f = item->forest;
-  const ShapeTable& table = ActiveShapes();
-  const RuleShapes& rs = table.Of(item->kind, item->RuleNum);
+  const RuleShapes& rs = ActiveShapes().Of(item->kind, item->RuleNum);
   if (!IsZeroProb(item->prob[1])) {
     for (int h = 0; h < f->ShapesNum; ++h) {
       if (IsZeroProb(rs.root_weight[h]) || IsZeroProb(f->SIn[h])) continue;
@@ -177,56 +176,56 @@ void ProcessOutsideShapes(Item* item) {
   item->prob[1] = ZERO_PROB;
   if (item->kind == kTermRule || item->kind == kEpsRule) return;
   if (item->AddedBy.count == 0) Fatal(stderr, "Err: NO ADDEDBY !!\n");
-  // The shape below `info` on `side` in `child`: its local index, or -1.
-  auto below = [&](const ShapeInfo& info, int side, const Item* child) {
-    int g = side == 1 ? info.left : info.right;
-    if (g < 0 || !child->forest) return -1;
-    const ShapeInfo& ci = table.Info(g);
-    if (ci.rule != child->RuleNum || ci.kind != child->kind) return -1;
-    return IsZeroProb(child->forest->SIn[ci.local]) ? -1 : static_cast<int>(ci.local);
-  };
-  for (int h = 0; h < f->ShapesNum; ++h) {
-    double out = f->SOut[h];
-    if (IsZeroProb(out) || IsZeroProb(f->SIn[h])) continue;
-    const ShapeInfo& info = table.Info(rs.shapes[h]);
-    if (item->kind == kBinaryRule && item->dot == 3) {
-      for (const AddedByCell& cell : item->AddedBy) {
-        Item* earlier = cell.elem;
-        if (!earlier || earlier->state == kFreedItem || !earlier->forest) continue;
-        if (earlier->dot != 2) {
-          std::fflush(TraceOut());
-          std::fprintf(stderr, "ERROR EXCH: %d %d\n", Ended(earlier) ? 1 : 0, 0);
-          PItem(earlier);
-          Fatal(stderr, "%s", "");
-        }
-        double left = earlier->forest->SIn[h];
-        if (IsZeroProb(left)) continue;
-        double to_left = ZERO_PROB;
-        if (IsOpenCh(info.open, 2)) {
-          to_left = MultProbs(out, RootInsideOfList(cell.data));
-          AddListRootOutside(cell.data, MultProbs(out, left));
-        } else {
-          for (PList c = cell.data; c; c = c->next) {
-            Item* second = static_cast<Item*>(c->elem);
-            if (!second || second->state == kFreedItem) continue;
-            int l = below(info, 2, second);
-            if (l < 0) continue;
-            to_left = SumProbs(to_left, MultProbs(out, second->forest->SIn[l]));
-            AddShapeOutside(second, l, MultProbs(out, left));
-          }
-        }
-        AddShapeOutside(earlier, h, to_left);
+  if (item->kind == kBinaryRule && item->dot == 3) {
+    for (const AddedByCell& cell : item->AddedBy) {
+      Item* earlier = cell.elem;
+      if (!earlier || earlier->state == kFreedItem || !earlier->forest) continue;
+      if (earlier->dot != 2) {
+        std::fflush(TraceOut());
+        std::fprintf(stderr, "ERROR EXCH: %d %d\n", Ended(earlier) ? 1 : 0, 0);
+        PItem(earlier);
+        Fatal(stderr, "%s", "");
       }
-    } else {
-      for (const AddedByCell& cell : item->AddedBy) {
-        Item* child = cell.elem;
-        if (!child || child->state == kFreedItem || !child->forest) continue;
-        if (IsOpenCh(info.open, 1)) {
-          AddRootOutside(child, out);
-        } else {
-          int l = below(info, 1, child);
-          if (l >= 0) AddShapeOutside(child, l, out);
+      const ICPtr* e = earlier->forest;
+      if (!rs.sites[1].empty()) {
+        double list_in = RootInsideOfList(cell.data);
+        double to_list = ZERO_PROB;
+        for (int k = 0; k < e->ActiveNum; ++k) {
+          int h = e->Active[k];
+          if (!(rs.site_mask[h] & 2) || IsZeroProb(f->SOut[h])) continue;
+          AddShapeOutside(earlier, h, MultProbs(f->SOut[h], list_in));
+          to_list = SumProbs(to_list, MultProbs(f->SOut[h], e->SIn[h]));
         }
+        AddListRootOutside(cell.data, to_list);
+      }
+      if (rs.links[1].empty()) continue;
+      for (PList c = cell.data; c; c = c->next) {
+        Item* second = static_cast<Item*>(c->elem);
+        if (!second || second->state == kFreedItem || !second->forest) continue;
+        auto [lo, hi] = rs.Links(1, second->kind, second->RuleNum);
+        for (const ChildLink* l = lo; l != hi; ++l) {
+          double out = f->SOut[l->shape], left = e->SIn[l->shape];
+          double right = second->forest->SIn[l->child_local];
+          if (IsZeroProb(out) || IsZeroProb(left) || IsZeroProb(right)) continue;
+          AddShapeOutside(earlier, l->shape, MultProbs(out, right));
+          AddShapeOutside(second, l->child_local, MultProbs(out, left));
+        }
+      }
+    }
+  } else {
+    for (const AddedByCell& cell : item->AddedBy) {
+      Item* child = cell.elem;
+      if (!child || child->state == kFreedItem || !child->forest) continue;
+      double to_roots = ZERO_PROB;
+      for (int h : rs.sites[0]) {
+        if (!IsZeroProb(f->SOut[h]) && !IsZeroProb(f->SIn[h])) to_roots = SumProbs(to_roots, f->SOut[h]);
+      }
+      AddRootOutside(child, to_roots);
+      auto [lo, hi] = rs.Links(0, child->kind, child->RuleNum);
+      for (const ChildLink* l = lo; l != hi; ++l) {
+        double out = f->SOut[l->shape];
+        if (IsZeroProb(out) || IsZeroProb(f->SIn[l->shape])) continue;
+        if (!IsZeroProb(child->forest->SIn[l->child_local])) AddShapeOutside(child, l->child_local, out);
       }
     }
   }

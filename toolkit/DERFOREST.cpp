@@ -141,7 +141,8 @@ ICPtr* NewShapeForest(const Item* item) {
   f->SIn = static_cast<double*>(ChartAlloc(sizeof(double) * (n + 1)));
   f->SMpd = static_cast<double*>(ChartAlloc(sizeof(double) * (n + 1)));
   f->SOut = static_cast<double*>(ChartAlloc(sizeof(double) * (n + 1)));
-  for (int h = 0; h < n; ++h) f->SIn[h] = f->SMpd[h] = f->SOut[h] = ZERO_PROB;
+  // SMpd is read only where SIn is set, SOut is set by the outside pass.
+  for (int h = 0; h < n; ++h) f->SIn[h] = ZERO_PROB;
   const R_AppsPlace* slot = WhatPlacePtr(item->RuleNum, item->kind);
   f->RuleRootsNum = slot ? slot->RootsNum : 0;
   f->RuleOthersNum = slot ? slot->OthersNum : 0;
@@ -172,6 +173,11 @@ void FinishShapeForest(const Item* item) {
 
 // in/mpd of `target` shape h += the part (sum and maximum).
 inline void AddPart(ICPtr* target, int h, double in, double mpd) {
+  if (IsZeroProb(target->SIn[h])) {
+    target->SIn[h] = in;
+    target->SMpd[h] = mpd;
+    return;
+  }
   target->SIn[h] = SumProbs(target->SIn[h], in);
   if (Greater(mpd, target->SMpd[h])) target->SMpd[h] = mpd;
 }
@@ -316,7 +322,9 @@ double FromShape(const Item* item, int node_class, int index, bool mpd) {
   const RuleShapes& rs = ActiveShapes().Of(item->kind, item->RuleNum);
   int place = node_class == 1 ? index : f->RuleRootsNum + index;
   if (place < 0 || place >= static_cast<int>(rs.record_local.size())) return ZERO_PROB;
-  double v = (mpd ? f->SMpd : f->SIn)[rs.record_local[place]];
+  int local = rs.record_local[place];
+  if (IsZeroProb(f->SIn[local])) return ZERO_PROB;
+  double v = (mpd ? f->SMpd : f->SIn)[local];
   bool ended = item->kind != kBinaryRule || item->dot == 3;
   if (node_class != 1 || !ended) return v;
   R_Apps* apps = R_AppsOf(item->RuleNum, item->kind);

@@ -9,6 +9,7 @@
 #include "ModelTraining.h"
 #include "ParseDriver.h"
 #include "Restore.h"
+#include "cfgtree.h"
 #include "tnew.h"
 
 namespace {
@@ -128,7 +129,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vartok-parse: %s\n", message.c_str());
         return std::string();
       }
-      restored->label = vartok::tstrdup("TOP");
+      if (std::strcmp(restored->label, "TOP") != 0) {
+        // A treebank whose trees have another root (or none, "( (S ...) )"): TOP above it.
+        vartok::CfgNode* top = vartok::TNEW_CFGNODE();
+        top->label = vartok::tstrdup("TOP");
+        top->kind = 1;
+        top->child_count = 1;
+        top->children = static_cast<vartok::CfgNode**>(vartok::talloc(sizeof(vartok::CfgNode*)));
+        top->children[0] = restored;
+        restored = top;
+      }
       return vartok::training::PennTreeText(restored);
     };
   }

@@ -1,11 +1,13 @@
 // vartok-parse: the parse driver, a line filter over a model folder.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ModelFolder.h"
+#include "InsideOutside.h"
 #include "ModelTraining.h"
 #include "ParseDriver.h"
 #include "Restore.h"
@@ -15,7 +17,7 @@
 namespace {
 
 constexpr std::string_view kHelp =
-    R"help(Usage: vartok-parse [--penn | --count] [--stats] [--progress] MODEL_DIR
+    R"help(Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress] MODEL_DIR
        vartok-parse --help
 
 Parses the sentences on standard input, one per line, with the model in
@@ -42,6 +44,9 @@ Options
               writes it, ready for vartok-eval: binarization undone, the
               artificial root dropped, labels and words restored, the root
               labelled TOP
+  --lambda X  the blending weight of the recall rates, 0 to 1 (default 1: each
+              constituent's own posterior; below 1 the rates of its label and
+              of its parent-child pairs in the same span are mixed in)
   --count     answer each line with two lines: the number of parses
                 length:N  Number of parses:P
               (N words; P a whole number, written as 1.234567e+89 from 2^53
@@ -69,7 +74,7 @@ Messages (standard error) and exit status
 
 int Usage() {
   std::fputs(
-      "Usage: vartok-parse [--penn | --count] [--stats] [--progress] MODEL_DIR\n"
+      "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress] MODEL_DIR\n"
       "       (vartok-parse --help tells more)\n",
       stderr);
   return 2;
@@ -88,6 +93,16 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--penn") {
       penn = true;
+    } else if (arg == "--lambda" || arg.starts_with("--lambda=")) {
+      std::string value = arg == "--lambda" ? (k + 1 < argc ? argv[++k] : "") : std::string(arg.substr(9));
+      char* end = nullptr;
+      double lambda = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end || !(lambda >= 0.0 && lambda <= 1.0)) {
+        std::fprintf(stderr, "vartok-parse: --lambda needs a number from 0 to 1, not \"%s\"\n",
+                     value.c_str());
+        return Usage();
+      }
+      vartok::_Lambda_LRR = lambda;
     } else if (arg == "--count") {
       options.count = true;
     } else if (arg == "--stats") {

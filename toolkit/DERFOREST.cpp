@@ -101,7 +101,6 @@ void FinishRootFold(ICPtr* forest) {
 struct ListFold {
   double inside = ZERO_PROB;
   double mpd = ZERO_PROB;
-  DFPtr* best = nullptr;  // the record of the best root (record form)
   bool any = false;
 };
 PointerMap<ListFold> list_folds;
@@ -119,10 +118,7 @@ const ListFold& FoldOfList(PList list) {
     if (!child || child->state == kFreedItem || !child->forest) continue;
     const ICPtr* cf = child->forest;
     if (IsZeroProb(cf->RootInsideSum)) continue;
-    if (!fold.any || Greater(cf->RootMPD, fold.mpd)) {
-      fold.best = cf->BestRoot;
-      fold.mpd = cf->RootMPD;
-    }
+    if (!fold.any || Greater(cf->RootMPD, fold.mpd)) fold.mpd = cf->RootMPD;
     fold.any = true;
     fold.inside = SumProbs(cf->RootInsideSum, fold.inside);
   }
@@ -243,71 +239,6 @@ void CompItemShapes(Item* item) {
   FinishShapeForest(item);
 }
 
-// An ended binary item combined without copies: per added-by cell and record, the
-// first-child stage's record times what the second children give on the right side.
-// The same sums and maxima, in the same order, as MulAll and Update1By2.
-void CombineEndedBinary(Item* item) {
-  ICPtr* f = item->forest;
-  R_Apps* apps = IR_AppsOf(item->RuleNum, item->kind, 1);
-  const ChildPlace* places = GetChildPlacesFor(item->RuleNum, item->kind);
-  for (const AddedByCell& cell : item->AddedBy) {
-    Item* earlier = cell.elem;
-    if (!earlier || earlier->state == kFreedItem) continue;
-    if (!earlier->forest) Fatal(stderr, "Err1: in MulAll\n");
-    if (earlier->RuleNum != item->RuleNum) MulAll(item, earlier, nullptr, nullptr);  // reports
-    ICPtr* e = earlier->forest;
-    const ListFold* fold = nullptr;
-    for (int node_class = 1; node_class <= 2; ++node_class) {
-      int count = node_class == 1 ? f->RootsNum : f->OthersNum;
-      DFPtr* records = node_class == 1 ? f->Roots : f->Others;
-      int* valid = node_class == 1 ? f->RootValid : f->OtherValid;
-      const NodeRecord* nodes = node_class == 1 ? apps->Roots : apps->Others;
-      for (int k = 0; k < count; ++k) {
-        DFPtr* t = &records[k];
-        int p = -1;
-        if (!IsValidCodeN(e, t->NodeIndex, node_class, &p)) continue;
-        const NodeRecord* node = &nodes[t->NodeIndex];
-        if (!CheckSubtreeActivity(node->subtree)) continue;
-        DFPtr* left = &(node_class == 1 ? e->Roots : e->Others)[p];
-        double right_inside = ZERO_PROB;
-        DFPtr* right = nullptr;
-        if (TakeRsOnly(node, 2)) {
-          if (!fold) fold = &FoldOfList(cell.data);
-          right_inside = fold->inside;
-          right = fold->any ? fold->best : nullptr;
-        } else {
-          int place = node_class == 1 ? t->NodeIndex : apps->RootsNum + t->NodeIndex;
-          for (PList c = cell.data; c; c = c->next) {
-            Item* child = static_cast<Item*>(c->elem);
-            if (!child || child->state == kFreedItem || !child->forest) continue;
-            int found = 0;
-            int idx = ChildIndexOf(places, place, WhatPlacePtr(child->RuleNum, child->kind), 2,
-                                   &found);
-            int r = -1;
-            if (!found || !IsValidCodeN(child->forest, idx, 2, &r)) continue;
-            DFPtr* q = &child->forest->Others[r];
-            if (!right || Greater(q->MPD, right->MPD)) right = q;
-            right_inside = SumProbs(q->Inside, right_inside);
-          }
-        }
-        if (!right) continue;
-        t->Inside = SumProbs(t->Inside, MultProbs(right_inside, left->Inside));
-        double mpd = MultProbs(right->MPD, left->MPD);
-        if (IsZeroProb(t->MPD) || Greater(mpd, t->MPD)) {
-          t->MPD = mpd;
-          t->BestLeft = left->BestLeft;
-          t->BestRight = right;
-          t->LeftTerm = left->LeftTerm;
-          t->RightTerm = right->RightTerm;
-          t->TermsKnown = left->TermsKnown && right->TermsKnown;
-          t->Ngram = ZERO_PROB;
-        }
-        valid[k] = 1;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 double RootInsideOfList(PList list) {
@@ -380,12 +311,7 @@ int MultDFPtrs(DFPtr* target, DFPtr* child, int side, const NodeRecord* target_n
 }
 
 
-namespace {
-
-// As MultICPs; with `left` (the first-child stage a copy was made from, fast path only)
-// the records that have no valid left part are not combined: Update1By2 would drop them.
-void MultICPsWithLeft(Item* item, ICPtr* target, Item* child, int side, Duo* counters,
-                      const ICPtr* left) {
+void MultICPs(Item* item, ICPtr* target, Item* child, int side, Duo* counters) {
   ICPtr* cf = child->forest;
   if (!target || !cf) return;
   R_Apps* tapps = IR_AppsOf(item->RuleNum, item->kind, 1);
@@ -393,39 +319,21 @@ void MultICPsWithLeft(Item* item, ICPtr* target, Item* child, int side, Duo* cou
   if (!tapps || !capps) Fatal(stderr, "Err: Problems in MultICPs\n");
   const ChildPlace* places = GetChildPlacesFor(item->RuleNum, item->kind);
   const R_AppsPlace* child_slot = WhatPlacePtr(child->RuleNum, child->kind);
-  const bool fast = UseFastPath();
-  RootFold fold;
-  if (fast) {
-    fold.best = cf->BestRoot;
-    fold.inside = cf->RootInsideSum;
-  }
-
   for (int node_class = 1; node_class <= 2; ++node_class) {
     int count = node_class == 1 ? target->RootsNum : target->OthersNum;
     DFPtr* records = node_class == 1 ? target->Roots : target->Others;
     int* valid = node_class == 1 ? target->RootValid : target->OtherValid;
     const NodeRecord* nodes = node_class == 1 ? tapps->Roots : tapps->Others;
     for (int k = 0; k < count; ++k) {
-      if (left && (node_class == 1 ? left->RootValid : left->OtherValid)[k] != 1) continue;
       DFPtr* rec = &records[k];
       const NodeRecord* node = &nodes[rec->NodeIndex];
       if (!CheckSubtreeActivity(node->subtree)) continue;
       int accepted = 0;
       if (TakeRsOnly(node, side)) {
-        if (fast) {
-          if (fold.best) {
-            // The fold equals combining every valid root in order: the first best root
-            // is taken when strictly better, the insides are summed.
-            double before = rec->Inside;
-            accepted = MultDFPtrs(rec, fold.best, side, node, &capps->Roots[fold.best->NodeIndex]);
-            if (accepted) rec->Inside = SumProbs(fold.inside, before);
-          }
-        } else {
-          for (int r = 0; r < cf->RootsNum; ++r) {
-            if (cf->RootValid[r] != 1) continue;
-            DFPtr* crec = &cf->Roots[r];
-            accepted |= MultDFPtrs(rec, crec, side, node, &capps->Roots[crec->NodeIndex]);
-          }
+        for (int r = 0; r < cf->RootsNum; ++r) {
+          if (cf->RootValid[r] != 1) continue;
+          DFPtr* crec = &cf->Roots[r];
+          accepted |= MultDFPtrs(rec, crec, side, node, &capps->Roots[crec->NodeIndex]);
         }
       } else {
         int place = node_class == 1 ? rec->NodeIndex : tapps->RootsNum + rec->NodeIndex;
@@ -445,12 +353,6 @@ void MultICPsWithLeft(Item* item, ICPtr* target, Item* child, int side, Duo* cou
   }
 }
 
-}  // namespace
-
-void MultICPs(Item* item, ICPtr* target, Item* child, int side, Duo* counters) {
-  MultICPsWithLeft(item, target, child, side, counters, nullptr);
-}
-
 void MultItems(Item* item, ICPtr* target, Item* child, int side, Duo* counters) {
   MultICPs(item, target, child, side, counters);
 }
@@ -468,9 +370,8 @@ ICPtr* MulAll(Item* item, Item* earlier, PList children, Duo* counters) {
   }
   ICPtr* copy = CpyICPtr(earlier->forest, 0, item, earlier->forest->RootsNum,
                          earlier->forest->OthersNum);
-  const ICPtr* left = UseFastPath() ? earlier->forest : nullptr;
   for (PList c = children; c; c = c->next) {
-    MultICPsWithLeft(item, copy, static_cast<Item*>(c->elem), 2, counters, left);
+    MultItems(item, copy, static_cast<Item*>(c->elem), 2, counters);
   }
   return copy;
 }
@@ -639,8 +540,6 @@ void CompItem(Item* item, int new_flag, Duo* counters) {
       CheckUnaryOrder(item, child);
       MultItems(item, item->forest, child, 1, counters);
     }
-  } else if (UseFastPath()) {
-    CombineEndedBinary(item);
   } else {
     for (const AddedByCell& cell : item->AddedBy) {
       Item* earlier = cell.elem;

@@ -10,16 +10,16 @@
 
 #include "DERFOREST.h"
 #include "DefsGrammar.h"
+#include "GrammarNames.h"
 #include "InsideOutside.h"
+#include "ParseForest.h"
 #include "Probab.h"
 #include "R_Apps.h"
-#include "tnew.h"
-#include "GrammarNames.h"
-#include "ParseForest.h"
 #include "SetsHashed.h"
 #include "ShowAux.h"
 #include "chart/ChartArena.h"
 #include "chart/ChartParse.h"
+#include "tnew.h"
 
 namespace vartok::driver {
 
@@ -86,7 +86,7 @@ struct RunScope {
 }  // namespace
 
 static void PrintTree(CfgNode* tree, const std::vector<std::string>& words, long line_number,
-               const Options& options) {
+                      const Options& options) {
   std::string text = options.printer ? options.printer(tree, words) : BracketedTreeText(tree);
   if (text.empty()) {
     std::fprintf(stderr, "vartok-parse: line %ld: the tree could not be printed; fallback tree\n",

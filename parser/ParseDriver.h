@@ -30,7 +30,7 @@ using TreePrinter =
     std::function<std::string(vartok::CfgNode* tree, const std::vector<std::string>& words)>;
 
 struct Options {
-  bool count = false;     // answer with NumOfNodesInPF and CountNodesInTAB
+  bool count = false;  // answer with NumOfNodesInPF and CountNodesInTAB
   // Otherwise each line is answered with its tree: the derivation forest, the parse of
   // maximal blended recall (InsideOutside.h), printed by `printer` (null: the bracketed
   // form "(sss,[(S,[...])])").  A line without a parse gets the fallback tree (the

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ModelFolder.h"
 #include "InsideOutside.h"
+#include "ModelFolder.h"
 #include "ModelTraining.h"
 #include "ParseDriver.h"
 #include "Restore.h"
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--penn") {
       penn = true;
     } else if (arg == "--lambda" || arg.starts_with("--lambda=")) {
-      std::string value = arg == "--lambda" ? (k + 1 < argc ? argv[++k] : "") : std::string(arg.substr(9));
+      std::string value =
+          arg == "--lambda" ? (k + 1 < argc ? argv[++k] : "") : std::string(arg.substr(9));
       char* end = nullptr;
       double lambda = std::strtod(value.c_str(), &end);
       if (value.empty() || *end || !(lambda >= 0.0 && lambda <= 1.0)) {

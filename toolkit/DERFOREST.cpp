@@ -310,7 +310,6 @@ int MultDFPtrs(DFPtr* target, DFPtr* child, int side, const NodeRecord* target_n
   return 1;
 }
 
-
 void MultICPs(Item* item, ICPtr* target, Item* child, int side, Duo* counters) {
   ICPtr* cf = child->forest;
   if (!target || !cf) return;
@@ -368,8 +367,8 @@ ICPtr* MulAll(Item* item, Item* earlier, PList children, Duo* counters) {
     PItem(earlier);
     Fatal(stderr, "%s", "");
   }
-  ICPtr* copy = CpyICPtr(earlier->forest, 0, item, earlier->forest->RootsNum,
-                         earlier->forest->OthersNum);
+  ICPtr* copy =
+      CpyICPtr(earlier->forest, 0, item, earlier->forest->RootsNum, earlier->forest->OthersNum);
   for (PList c = children; c; c = c->next) {
     MultItems(item, copy, static_cast<Item*>(c->elem), 2, counters);
   }
@@ -574,7 +573,8 @@ void CompDFTable(ChartTable* table, int n, Duo* counters) {
 void CompDFEntrySemiI(ChartTable* table, int i, int j, Duo* counters, int ended_pass,
                       int unary_pass, int prune) {
   if (!core.Semi_Interleaved || !core._DisambiguateB) return;
-  if (!ended_pass && unary_pass) Fatal(stderr, "Err: unaries are always ended (CompDFEntrySemiI)\n");
+  if (!ended_pass && unary_pass)
+    Fatal(stderr, "Err: unaries are always ended (CompDFEntrySemiI)\n");
   Entry** cell = ENTRY_Of(table, i, j);
   if (!cell || !*cell) return;
   auto chosen = [&](const Item* item) {

@@ -165,8 +165,8 @@ int NonEmptyICPtr(const ICPtr* forest) {
     }
     return 0;
   }
-  return forest && (NonEmptyRootsICPtr(forest) ||
-                    NumOfValids(forest->OtherValid, forest->OthersNum) > 0);
+  return forest &&
+         (NonEmptyRootsICPtr(forest) || NumOfValids(forest->OtherValid, forest->OthersNum) > 0);
 }
 
 int IsValidCodeN(const ICPtr* forest, int index, int node_class, int* record_index) {
@@ -323,8 +323,8 @@ int BFINDCodeG(const R_Apps* apps, int node_class, const NodeRecord* node) {
                          : BFINDCode(apps->Others, apps->OthersNum, node);
 }
 
-int ChildIndexOf(const ChildPlace* places, int place_index, const R_AppsPlace* child_slot,
-                 int side, int* found) {
+int ChildIndexOf(const ChildPlace* places, int place_index, const R_AppsPlace* child_slot, int side,
+                 int* found) {
   if (found) *found = 0;
   if (!places || !child_slot) return -1;
   int32_t off = side == 1 ? places[place_index].left : places[place_index].right;

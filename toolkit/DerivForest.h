@@ -82,16 +82,16 @@ ICPtr* CpyR_Apps(const R_Apps* apps, Item* item);
 // A copy of `source` for owner `item` with `roots` and `others` records: keep 1 keeps the
 // probabilities, best children and valid flags, keep 0 resets them (zero values, invalid).
 ICPtr* CpyICPtr(const ICPtr* source, int keep, Item* item, int roots, int others);
-void FreeICPtr(ICPtr* forest);          // unlinks (arena memory)
+void FreeICPtr(ICPtr* forest);                 // unlinks (arena memory)
 DFPtr* ALLDerFPtr(int count, int node_class);  // `count` initialised records
-void InitDerFPtr(DFPtr* record);                // zero values, no links, terminals -1
+void InitDerFPtr(DFPtr* record);               // zero values, no links, terminals -1
 void FillDFPtr(DFPtr* record, Item* owner, int index, int node_class, int open_code);
 void CpyDerFPtr(DFPtr* to, const DFPtr* from);          // everything
 void CpyDerFPtrEx(DFPtr* to, const DFPtr* from);        // everything but the owner
 void CpyDerFPtr_Partial(DFPtr* to, const DFPtr* from);  // node identity only, rest reset
 void FreeDFPtr(DFPtr* record);
-void FreeInsideDFPtr(DFPtr* record);         // drops the child list
-void FreeDFPsListOfChNodes(DFPtr* record);   // the same
+void FreeInsideDFPtr(DFPtr* record);        // drops the child list
+void FreeDFPsListOfChNodes(DFPtr* record);  // the same
 
 // ---- Queries.
 int RootsSizeOfDF(const ICPtr* forest);
@@ -154,7 +154,7 @@ int BFINDCodeG(const R_Apps* apps, int node_class, const NodeRecord* node);
 // (PtrToChsBuff's rule is the parent, BfPtr2 the child): "Error Problems with
 // buffering\n" on the trace output when they are not loaded.
 int WhereIsChildOf(int index, int side, int* found);
-int ChildIndexOf(const ChildPlace* places, int place_index, const R_AppsPlace* child_slot,
-                 int side, int* found);
+int ChildIndexOf(const ChildPlace* places, int place_index, const R_AppsPlace* child_slot, int side,
+                 int* found);
 
 }  // namespace vartok

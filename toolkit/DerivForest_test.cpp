@@ -10,8 +10,6 @@
 //   s6  Y -> [B] [C]             1.0
 // ([N] a substitution site).  For "a b c": P(S -> X C parse) = 0.6 x 0.5 + 0.4 = 0.7,
 // P(S -> A Y parse) = 0.6 x 0.5 = 0.3, the sentence probability 1.
-#include "DERFOREST.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DERFOREST.h"
 #include "InsideOutside.h"
 #include "ParseForest.h"
 #include "Probab.h"
@@ -92,7 +91,7 @@ Dop ToyDop() {
   d.Add(12, 1, "S", {"A", "Y"}, {true, false});
   d.Add(12, 3, "Y", {"B", "C"}, {false, true});
   d.Add(12, 6, "B", {"b_"}, {false}, true);
-  d.prob = {{0, 1.0}, {1, 0.6}, {2, 0.4}, {3, 0.3}, {4, 0.3}, {5, 0.7}, {6, 1.0},
+  d.prob = {{0, 1.0}, {1, 0.6}, {2, 0.4}, {3, 0.3},  {4, 0.3},  {5, 0.7}, {6, 1.0},
             {7, 1.0}, {8, 1.0}, {9, 1.0}, {10, 0.2}, {11, 0.3}, {12, 0.2}};
   return d;
 }
@@ -243,8 +242,8 @@ TEST_F(ForestTest, EveryRecordEqualsTheBruteForce) {
                              : 1.0;
             double inside = RecordInside(item, c, k);
             bool valid = !IsZeroProb(inside);
-            EXPECT_EQ(valid, Sum(ds) > 0) << ItemKey(item) << " node " << node.subtree << ","
-                                          << node.own;
+            EXPECT_EQ(valid, Sum(ds) > 0)
+                << ItemKey(item) << " node " << node.subtree << "," << node.own;
             if (!valid) continue;
             EXPECT_NEAR(Lin(inside), own * Sum(ds), 1e-12) << ItemKey(item);
             EXPECT_NEAR(Lin(RecordMPD(item, c, k)), own * Max(ds), 1e-12) << ItemKey(item);
@@ -264,34 +263,35 @@ TEST_F(ForestTest, EveryRecordEqualsTheBruteForce) {
 // it; its recall rate that divided by the sentence probability; summed over a span's
 // items, the sentence probability times the span's expected number of constituents.
 TEST_F(ForestTest, OutsideTimesInsideIsTheMassOfTheDerivationsThroughAnItem) {
- for (int fast : {1, 0}) {
-  SCOPED_TRACE(fast ? "fast" : "literal");
-  PList start = Build("a_ b_ c_", fast);
-  Dop d = ToyDop();
-  d.words = {"a_", "b_", "c_"};
-  Derivations all = Site(d, "sss", 0, 3);
-  ASSERT_NEAR(Sum(all), 1.0, 1e-12);
-  ComputeOutsidePerItem(table_, start, n_);
-  EXPECT_NEAR(Lin(SentenceProbability()), Sum(all), 1e-12);
-  std::map<std::pair<int, int>, double> span_io, span_expected;
-  ForItems([&](Item* item) {
-    if (IsEnded_Item(item) != 1) return;
-    std::string key = ItemKey(item);
-    double through = 0;
-    for (const auto& der : all) through += der.items.count(key) ? der.p : 0.0;
-    EXPECT_NEAR(Lin(InsideXOutsideOfItem(item)), through, 1e-12) << key;
-    EXPECT_NEAR(Lin(item->prob[0]), through / Sum(all), 1e-12) << key;
-    span_io[{item->start, item->end}] += Lin(InsideXOutsideOfItem(item));
-    for (const auto& der : all) span_expected[{item->start, item->end}] += der.items.count(key) * der.p;
-  });
-  for (const auto& [span, io] : span_io) EXPECT_NEAR(io, span_expected[span], 1e-12);
-  // By hand: X over (0, 2) is in the S -> X C parse only.
-  EXPECT_NEAR((span_io[{0, 2}]), 0.7, 1e-12);
-  EXPECT_NEAR((span_io[{1, 3}]), 0.3, 1e-12);
-  FreeParForest(forest_);
-  forest_ = nullptr;
-  ReleaseChartMemory();
- }
+  for (int fast : {1, 0}) {
+    SCOPED_TRACE(fast ? "fast" : "literal");
+    PList start = Build("a_ b_ c_", fast);
+    Dop d = ToyDop();
+    d.words = {"a_", "b_", "c_"};
+    Derivations all = Site(d, "sss", 0, 3);
+    ASSERT_NEAR(Sum(all), 1.0, 1e-12);
+    ComputeOutsidePerItem(table_, start, n_);
+    EXPECT_NEAR(Lin(SentenceProbability()), Sum(all), 1e-12);
+    std::map<std::pair<int, int>, double> span_io, span_expected;
+    ForItems([&](Item* item) {
+      if (IsEnded_Item(item) != 1) return;
+      std::string key = ItemKey(item);
+      double through = 0;
+      for (const auto& der : all) through += der.items.count(key) ? der.p : 0.0;
+      EXPECT_NEAR(Lin(InsideXOutsideOfItem(item)), through, 1e-12) << key;
+      EXPECT_NEAR(Lin(item->prob[0]), through / Sum(all), 1e-12) << key;
+      span_io[{item->start, item->end}] += Lin(InsideXOutsideOfItem(item));
+      for (const auto& der : all)
+        span_expected[{item->start, item->end}] += der.items.count(key) * der.p;
+    });
+    for (const auto& [span, io] : span_io) EXPECT_NEAR(io, span_expected[span], 1e-12);
+    // By hand: X over (0, 2) is in the S -> X C parse only.
+    EXPECT_NEAR((span_io[{0, 2}]), 0.7, 1e-12);
+    EXPECT_NEAR((span_io[{1, 3}]), 0.3, 1e-12);
+    FreeParForest(forest_);
+    forest_ = nullptr;
+    ReleaseChartMemory();
+  }
 }
 
 // The chosen tree, its recall rate (hand count: three words 1 each, X 0.7, S 0.7, the
@@ -320,7 +320,8 @@ TEST_F(ForestTest, BlendingWithLambda) {
     _Lambda_LRR = lambda;
     UpdateRecallRatePerNonT(ENTRY_Of(table_, 0, 3));
     std::map<std::string, double> rate;
-    SetsMapEnded(*ENTRY_Of(table_, 0, 3), [&](Item* item) { rate[ItemKey(item)] = Lin(item->prob[0]); });
+    SetsMapEnded(*ENTRY_Of(table_, 0, 3),
+                 [&](Item* item) { rate[ItemKey(item)] = Lin(item->prob[0]); });
     EXPECT_NEAR(rate["S X C 0 3"], lambda == 1.0 ? 0.7 : 0.775, 1e-12);
     EXPECT_NEAR(rate["T S 0 3"], 1.0, 1e-12);  // alone with its left side and its pair
     EXPECT_EQ(rate["sss T 0 3"], 0.0);

@@ -18,7 +18,7 @@ const RuleShapes& ShapeTable::Of(int kind, int rule) const {
 }
 
 std::pair<const ChildLink*, const ChildLink*> RuleShapes::Links(int side, int kind,
-                                                               int rule) const {
+                                                                int rule) const {
   const std::vector<ChildLink>& v = links[side];
   int64_t key = ChildKey(kind, rule);
   auto lo = std::lower_bound(v.begin(), v.end(), key,
@@ -63,7 +63,8 @@ void ShapeTable::Build() {
     std::size_t operator()(const Key& k) const {
       uint64_t h = static_cast<uint32_t>(k.rule) * 0x9E3779B97F4A7C15ull;
       h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.left)) << 32 |
-            static_cast<uint32_t>(k.right)) * 0xC2B2AE3D27D4EB4Full;
+            static_cast<uint32_t>(k.right)) *
+           0xC2B2AE3D27D4EB4Full;
       h ^= static_cast<uint64_t>(k.kind * 8 + k.open) * 0x165667B19E3779F9ull;
       return static_cast<std::size_t>(h ^ (h >> 29));
     }

@@ -47,9 +47,9 @@ inline int64_t ChildKey(int kind, int rule) {
 }
 
 struct RuleShapes {
-  std::vector<int32_t> shapes;  // global shape ids, by local index
-  std::vector<double> root_weight;  // log10 W: sum of P(s) of the root records (zero value: none)
-  std::vector<double> root_max;     // log10 M: the largest P(s) of those
+  std::vector<int32_t> shapes;        // global shape ids, by local index
+  std::vector<double> root_weight;    // log10 W: sum of P(s) of the root records (zero value: none)
+  std::vector<double> root_max;       // log10 M: the largest P(s) of those
   std::vector<int32_t> record_local;  // per node record of the rule (roots, then others)
   // By side (0 left, 1 right): the shapes with a substitution site there, and the links
   // of the others sorted by child rule (Links gives those of one child rule).

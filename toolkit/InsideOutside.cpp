@@ -58,12 +58,12 @@ double FromLinear(double x) {
 // child item `child`: fn(child record).  A substitution site gives every valid root, else
 // the child node named by the child-place file (mapped through the child's positions).
 template <class Fn>
-void ForChildRecords(const DFPtr* rec, int node_class, const Item* child,
-                     int side, const R_Apps* apps, const ChildPlace* places, Fn&& fn) {
+void ForChildRecords(const DFPtr* rec, int node_class, const Item* child, int side,
+                     const R_Apps* apps, const ChildPlace* places, Fn&& fn) {
   ICPtr* cf = child->forest;
   if (!cf) return;
-  const NodeRecord* node = node_class == 1 ? &apps->Roots[rec->NodeIndex]
-                                           : &apps->Others[rec->NodeIndex];
+  const NodeRecord* node =
+      node_class == 1 ? &apps->Roots[rec->NodeIndex] : &apps->Others[rec->NodeIndex];
   if (IsOpenCh(node->open, side)) {
     for (int r = 0; r < cf->RootsNum; ++r) {
       if (cf->RootValid[r] == 1) fn(&cf->Roots[r]);
@@ -218,14 +218,16 @@ void ProcessOutsideShapes(Item* item) {
       if (!child || child->state == kFreedItem || !child->forest) continue;
       double to_roots = ZERO_PROB;
       for (int h : rs.sites[0]) {
-        if (!IsZeroProb(f->SOut[h]) && !IsZeroProb(f->SIn[h])) to_roots = SumProbs(to_roots, f->SOut[h]);
+        if (!IsZeroProb(f->SOut[h]) && !IsZeroProb(f->SIn[h]))
+          to_roots = SumProbs(to_roots, f->SOut[h]);
       }
       AddRootOutside(child, to_roots);
       auto [lo, hi] = rs.Links(0, child->kind, child->RuleNum);
       for (const ChildLink* l = lo; l != hi; ++l) {
         double out = f->SOut[l->shape];
         if (IsZeroProb(out) || IsZeroProb(f->SIn[l->shape])) continue;
-        if (!IsZeroProb(child->forest->SIn[l->child_local])) AddShapeOutside(child, l->child_local, out);
+        if (!IsZeroProb(child->forest->SIn[l->child_local]))
+          AddShapeOutside(child, l->child_local, out);
       }
     }
   }
@@ -260,8 +262,8 @@ void ProcessOutside(Item* item) {
         if (valid[k] != 1 || IsZeroProb(rec->prob[0])) continue;
         double own = ended ? CodeProbability(item, rec, node_class) : 0.0;
         double out = MultProbs(rec->prob[0], own);
-        const NodeRecord* node = node_class == 1 ? &apps->Roots[rec->NodeIndex]
-                                                 : &apps->Others[rec->NodeIndex];
+        const NodeRecord* node =
+            node_class == 1 ? &apps->Roots[rec->NodeIndex] : &apps->Others[rec->NodeIndex];
         if (item->kind == kBinaryRule && item->dot == 3) {
           for (const AddedByCell& cell : item->AddedBy) {
             Item* earlier = cell.elem;
@@ -459,9 +461,8 @@ double RecallRateOfItem(const Item* item, double sentence_probability) {
 
 void ComputeOutsidePerItem(ChartTable* table, PList start_items, int n) {
   if (!start_items) return;
-  RevMapOnTableEntries(table, n, [](int, int, Entry** cell) {
-    ReverseLevelsOfEntry(cell, ResetItemMarks);
-  });
+  RevMapOnTableEntries(table, n,
+                       [](int, int, Entry** cell) { ReverseLevelsOfEntry(cell, ResetItemMarks); });
   sentence_prob = ZERO_PROB;
   for (PList c = start_items; c; c = c->next) {
     Item* start = static_cast<Item*>(c->elem);
@@ -576,8 +577,7 @@ double MaxGRR_Lst(const Item* item, PList* best_children) {
     const Item* child = cell.data ? BestOfList(cell.data) : nullptr;
     double child_best = child ? child->prob[1] : ZERO_PROB;
     double value = SumProbs(earlier->prob[1], child_best);
-    if (!best_earlier ||
-        (!IsZeroProb(value) && (IsZeroProb(best) || value > best))) {
+    if (!best_earlier || (!IsZeroProb(value) && (IsZeroProb(best) || value > best))) {
       best = value;
       best_earlier = earlier;
       best_child = child;
@@ -608,8 +608,8 @@ void MaxGRR_PerItem(Item* item) {
     item->prob[1] = Ended(item) ? SumProbs(best, item->prob[0]) : best;
   } else if (item->kind == kUnaryRule) {
     double best = MaxGRR_Lst(item, &item->BestChildren);
-    const Item* child = item->BestChildren ? static_cast<const Item*>(item->BestChildren->elem)
-                                           : nullptr;
+    const Item* child =
+        item->BestChildren ? static_cast<const Item*>(item->BestChildren->elem) : nullptr;
     if (AverageQ(item) == 0 || !child) {
       item->prob[1] = best;
     } else {
@@ -703,8 +703,7 @@ void PrintSumTermItems(ChartTable* table, int n) {
 
 void PRINT_IDEN_ALG() {
   double side = (1 - _Lambda_LRR) / 2;
-  std::fprintf(fpOUT, "CFPR (%1.2f%%) + LRR (%1.2f%%) + PaCh (%1.2f%%)\n", side, _Lambda_LRR,
-               side);
+  std::fprintf(fpOUT, "CFPR (%1.2f%%) + LRR (%1.2f%%) + PaCh (%1.2f%%)\n", side, _Lambda_LRR, side);
 }
 
 void MaxGlobalRecallRate(ChartTable* table, PList start_items, int n) {
@@ -724,7 +723,8 @@ void MaxGlobalRecallRate(ChartTable* table, PList start_items, int n) {
   for (PList c = start_items; c; c = c->next) {
     const Item* s = static_cast<const Item*>(c->elem);
     if (!s || !s->BestChildren) continue;
-    if (!best || (!IsZeroProb(s->prob[1]) && (IsZeroProb(best->prob[1]) || s->prob[1] > best->prob[1]))) {
+    if (!best ||
+        (!IsZeroProb(s->prob[1]) && (IsZeroProb(best->prob[1]) || s->prob[1] > best->prob[1]))) {
       best = s;
     }
   }

@@ -32,8 +32,8 @@
 namespace vartok {
 
 // Settings of the disambiguation.
-extern double _Lambda_LRR;    // blending weight, initial 1.0
-extern int WHAT_TO_COMPUTE;   // 1: the outside pass first
+extern double _Lambda_LRR;     // blending weight, initial 1.0
+extern int WHAT_TO_COMPUTE;    // 1: the outside pass first
 extern int PRINT_CHOSEN_TREE;  // 1 (initial): the chosen tree goes to the trace output
 double SentenceProbability();  // of the current sentence (log10)
 void ResetInsideOutside();     // settings to their initial values, tables emptied

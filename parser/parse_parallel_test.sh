@@ -17,12 +17,6 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/program_check.sh"
 cd "$work" || exit 1
 
-expect() {  # expect NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
-}
-
 if ! command -v parallel >/dev/null; then
   echo "SKIPPED: GNU parallel is not installed (scripts/setup installs it)"
   exit 77

@@ -303,24 +303,12 @@ DFPtr* BFIND(DFPtr* records, int count, int index) {
 }
 
 int BFINDCode(const NodeRecord* nodes, int count, const NodeRecord* node) {
-  int lo = 0, hi = count - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = RelateCodes(&nodes[mid], node);
-    if (c == 0) return mid;
-    if (c < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-    }
-  }
-  return -1;
+  R_Apps part{count, 0, const_cast<NodeRecord*>(nodes), nullptr, 0};
+  return ArrNumOf(&part, node, 1);
 }
 
 int BFINDCodeG(const R_Apps* apps, int node_class, const NodeRecord* node) {
-  if (!apps) return -1;
-  return node_class == 1 ? BFINDCode(apps->Roots, apps->RootsNum, node)
-                         : BFINDCode(apps->Others, apps->OthersNum, node);
+  return ArrNumOf(apps, node, node_class);
 }
 
 int ChildIndexOf(const ChildPlace* places, int place_index, const R_AppsPlace* child_slot, int side,

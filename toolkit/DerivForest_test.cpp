@@ -220,9 +220,10 @@ class ForestTest : public test::GrammarFixture {
 // equal the brute force; every node with a derivation has a valid record.
 TEST_F(ForestTest, EveryRecordEqualsTheBruteForce) {
   for (const char* sentence : {"a_ b_ c_", "a_ b_", "b_ c_"}) {
-    for (int fast : {1, 0}) {
-      SCOPED_TRACE(std::string(sentence) + (fast ? " fast" : " literal"));
-      Build(sentence, fast);
+    for (int mode : {0, 1, 2}) {  // shapes, records, records reduced to the valid ones
+      SCOPED_TRACE(std::string(sentence) + " mode " + std::to_string(mode));
+      core.RedDerForest = mode == 2;
+      Build(sentence, mode == 0);
       Dop d = ToyDop();
       d.words.clear();
       for (Word* w = core.S; w; w = w->next) d.words.push_back(w->text);
@@ -329,6 +330,29 @@ TEST_F(ForestTest, BlendingWithLambda) {
     forest_ = nullptr;
     ReleaseChartMemory();
   }
+}
+
+// The searches: a record by node index, a node by its codes; a node dropped by the
+// reduction of a forest answers through its position map as invalid.
+TEST_F(ForestTest, SearchesAndReducedForests) {
+  const NodeRecord nodes[] = {{3, 1, 0}, {5, 2, 1}, {5, 7, 0}, {9, 1, 3}};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(BFINDCode(nodes, 4, &nodes[k]), k);
+  const NodeRecord absent{5, 3, 0};
+  EXPECT_EQ(BFINDCode(nodes, 4, &absent), -1);
+
+  // Reduced forests: only valid records, the position maps follow.
+  core.RedDerForest = 1;
+  Build("a_ b_ c_", 0);
+  ForItems([&](Item* item) {
+    ICPtr* f = item->forest;
+    EXPECT_EQ(NumOfValids(f->RootValid, f->RootsNum), f->RootsNum);
+    for (int k = 0; k < f->RuleRootsNum; ++k) {
+      int r = -1;
+      if (!IsValidCodeN(f, k, 1, &r)) continue;
+      EXPECT_EQ(BFIND(f->Roots, f->RootsNum, k), &f->Roots[r]);
+    }
+    EXPECT_EQ(BFIND(f->Roots, f->RootsNum, f->RuleRootsNum), nullptr);
+  });
 }
 
 // No start item: the blend line on fpOUT and exit code 6.

@@ -17,6 +17,7 @@
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
 #include "SymbolHTables.h"
+#include "TheNgramModule.h"
 #include "UnknownWords.h"
 #include "Update.h"
 #include "cfgtree.h"
@@ -55,6 +56,7 @@ void ResetToolkitState() {
   ResetUpdate();
   ResetPrintingUnary();
   ResetBigramProduction();
+  ResetNgramModule();
   heads::FreeRPtrs();
   heads::ResetLexicalize();
   heads::Which_Corpus = 0;

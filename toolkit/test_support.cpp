@@ -17,6 +17,7 @@
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
 #include "SymbolHTables.h"
+#include "bigram_Pruning.h"
 #include "TheNgramModule.h"
 #include "UnknownWords.h"
 #include "Update.h"
@@ -57,6 +58,7 @@ void ResetToolkitState() {
   ResetPrintingUnary();
   ResetBigramProduction();
   ResetNgramModule();
+  ResetBigramPruning();
   heads::FreeRPtrs();
   heads::ResetLexicalize();
   heads::Which_Corpus = 0;

@@ -7,6 +7,7 @@
 #include "CorpusSpecific.h"
 #include "ExtraTrans.h"
 #include "FrequencyFilters.h"
+#include "G12G2.h"
 #include "GramWriter.h"
 #include "LexicalizeGen.h"
 #include "NT_Sets.h"
@@ -59,6 +60,7 @@ void ResetToolkitState() {
   ResetBigramProduction();
   ResetNgramModule();
   ResetBigramPruning();
+  FreeG1toG2();
   heads::FreeRPtrs();
   heads::ResetLexicalize();
   heads::Which_Corpus = 0;

@@ -75,6 +75,16 @@ std::string FirstLines(const std::string& text, int count) {
   return shown;
 }
 
+// "key = value\n"; a line break or other control character (a file name may hold one)
+// would end the line early and is written as "?".
+std::string ManifestLine(const std::string& key, const std::string& value) {
+  std::string line = key + " = " + value;
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  }
+  return line + "\n";
+}
+
 bool IsModelFolder(const fs::path& dir) {
   std::error_code ec;
   return fs::is_regular_file(dir / kManifestName, ec);
@@ -145,9 +155,13 @@ std::string ProgramDir() {
   return ec ? std::string(".") : self.parent_path().string();
 }
 
-bool BuildModel(const std::string& grammar_text, const std::string& dir,
-                const std::string& tools_dir, FILE* log, std::string* error) {
-  fs::path target = fs::path(dir);
+std::filesystem::path FolderPath(const std::string& dir) {
+  fs::path path = fs::path(dir).lexically_normal();
+  return path.has_filename() ? path : path.parent_path();
+}
+
+bool CanBuildModelAt(const std::string& dir, std::string* error) {
+  fs::path target = FolderPath(dir);
   std::error_code ec;
   if (fs::exists(target, ec)) {
     if (!fs::is_directory(target, ec)) {
@@ -159,6 +173,16 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
       return false;
     }
   }
+  return true;
+}
+
+bool BuildModel(const std::string& grammar_text, const std::string& dir,
+                const std::string& tools_dir, FILE* log, std::string* error,
+                const ModelAdditions& additions) {
+  fs::path target = FolderPath(dir);
+  std::error_code ec;
+  if (!CanBuildModelAt(dir, error)) return false;
+  const char* program = additions.program.c_str();
   if (fs::is_directory(grammar_text, ec)) {
     *error = grammar_text + " is a folder, not a grammar text";
     return false;
@@ -195,9 +219,13 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
     copy.close();
     if (!copy) return fail((work / "grammar1.txt").string() + ": cannot be written");
   }
+  for (const ModelAdditions::File& file : additions.files) {
+    fs::copy_file(file.source, work / file.name, fs::copy_options::overwrite_existing, ec);
+    if (ec) return fail(file.source + ": cannot be copied into the model: " + ec.message());
+  }
 
   std::string out, err;
-  std::fprintf(log, "vartok-model: compiling %s ...\n", grammar_text.c_str());
+  std::fprintf(log, "%s: compiling %s ...\n", program, grammar_text.c_str());
   int status =
       RunTool(gramcomp, {"-N", "1", "-i", "grammar1.txt", "-o", "grammar1.c"}, work, &out, &err);
   std::string warnings;
@@ -209,7 +237,7 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
     return fail("gramcomp did not accept " + grammar_text + " (status " + std::to_string(status) +
                 "):\n" + FirstLines(out, 10) + warnings);
   }
-  if (!warnings.empty()) std::fprintf(log, "vartok-model: gramcomp warns:\n%s", warnings.c_str());
+  if (!warnings.empty()) std::fprintf(log, "%s: gramcomp warns:\n%s", program, warnings.c_str());
   status = RunTool(chplace, {"-N", "1"}, work, &out, &err);
   if (status != 0) {
     return fail("chplace failed (status " + std::to_string(status) + "):\n" + FirstLines(err, 10));
@@ -223,9 +251,9 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
   UnbindGrammars();
   if (t.EpsRSize > 0) {
     std::fprintf(log,
-                 "vartok-model: note: the %d epsilon rules are not used by the parser "
+                 "%s: note: the %d epsilon rules are not used by the parser "
                  "(spans are never empty)\n",
-                 t.EpsRSize);
+                 program, t.EpsRSize);
   }
 
   std::ofstream manifest(work / kManifestName);
@@ -248,6 +276,10 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
            << "grammar1.epsilon-rules = " << t.EpsRSize << "\n"
            << "grammar1.node-records = " << t.CodesSize << "\n"
            << "grammar1.subtrees = " << t.TheProbOfSize << "\n";
+  for (const ModelAdditions::File& file : additions.files) {
+    manifest << ManifestLine(file.key, file.name);
+  }
+  for (const auto& [key, value] : additions.entries) manifest << ManifestLine(key, value);
   manifest.close();
   if (!manifest) return fail((work / kManifestName).string() + ": cannot be written");
 
@@ -265,9 +297,9 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
   }
   fs::remove_all(old, ec);
   std::fprintf(log,
-               "vartok-model: %s: %d nonterminals, %d terminals, %d terminal + %d unary + %d "
+               "%s: %s: %d nonterminals, %d terminals, %d terminal + %d unary + %d "
                "binary rules, %d node records\n",
-               dir.c_str(), t.NonTSize, t.TermsSize, t.TRSize, t.URSize, t.BRSize, t.CodesSize);
+               program, dir.c_str(), t.NonTSize, t.TermsSize, t.TRSize, t.URSize, t.BRSize, t.CodesSize);
   return true;
 }
 

@@ -5,6 +5,7 @@
 //   MODEL_DIR/grammar1.c        gramcomp -N 1's C text: the tables of grammar 1
 //   MODEL_DIR/.CodesList.bin1   its codes file (gramcomp)
 //   MODEL_DIR/.ChildPlace.bin1  its child-place file (chplace)
+//   further files that vartok-train adds, each named by a manifest key
 //
 // BuildModel makes such a folder from a grammar text by running gramcomp and chplace
 // (found beside the running program) and checking what they wrote; LoadModel reads the
@@ -13,9 +14,12 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chart/GrammarText.h"
 
@@ -42,12 +46,34 @@ struct Model {
 // Loads the model and makes grammar 1 the active grammar; false with a message.
 bool LoadModel(const std::string& dir, Model* model, std::string* error);
 
+// What a build puts into the folder beyond the grammar (vartok-train: the extraction's
+// settings, unary chains and n-gram tables, and the training's manifest lines).
+struct ModelAdditions {
+  std::string program = "vartok-model";  // names the progress lines
+  struct File {
+    std::string key;     // the manifest key that names the file
+    std::string source;  // the file copied in
+    std::string name;    // its name in the folder
+  };
+  std::vector<File> files;  // registered right after the grammar1.* lines
+  std::vector<std::pair<std::string, std::string>> entries;  // further lines, at the end
+};
+
+// The folder a path names, without a final "/" (so that "model/" and "model" build the
+// same folder beside it).
+std::filesystem::path FolderPath(const std::string& dir);
+
+// True when MODEL_DIR may be (re)built: it does not exist, is an empty folder or is a
+// model folder; false with a message otherwise.
+bool CanBuildModelAt(const std::string& dir, std::string* error);
+
 // Makes MODEL_DIR from the grammar text with the gramcomp and chplace programs in
 // `tools_dir`.  The folder is built beside the target and moved into place when
 // complete; an existing model folder is replaced, any other existing folder that is not
 // empty is refused.  Progress and the tools' warnings go to `log`.  False with a message.
 bool BuildModel(const std::string& grammar_text, const std::string& dir,
-                const std::string& tools_dir, FILE* log, std::string* error);
+                const std::string& tools_dir, FILE* log, std::string* error,
+                const ModelAdditions& additions = {});
 
 // The folder holding the running program (for finding gramcomp and chplace).
 std::string ProgramDir();

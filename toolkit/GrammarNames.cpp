@@ -72,6 +72,38 @@ std::string TerminalOfWord(std::string_view word) {
   return Escaped(word) + "_";
 }
 
+std::string LabelOfName(std::string_view name) {
+  if (name.starts_with("ZN") && (name.size() == 2 || Digit(name[2]))) name.remove_prefix(2);
+  auto hex = [](char c) { return Digit(c) ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
+  std::string label;
+  label.reserve(name.size());
+  for (std::size_t at = 0; at < name.size();) {
+    if (name[at] != 'Z') {
+      label += name[at++];
+      continue;
+    }
+    std::size_t length = 0;
+    char c = 0;
+    for (unsigned byte = 0; byte < 256 && !length; ++byte) {
+      if (kMnemonics[byte] && name.substr(at).starts_with(kMnemonics[byte])) {
+        length = std::string_view(kMnemonics[byte]).size();
+        c = static_cast<char>(byte);
+      }
+    }
+    if (!length && at + 2 < name.size() && hex(name[at + 1]) >= 0 && hex(name[at + 2]) >= 0) {
+      length = 3;
+      c = static_cast<char>(hex(name[at + 1]) * 16 + hex(name[at + 2]));
+    }
+    if (length) {
+      label += c;
+      at += length;
+    } else {
+      label += name[at++];
+    }
+  }
+  return label;
+}
+
 bool IsGrammarSymbol(std::string_view text) {
   if (text.empty()) return false;
   std::size_t at = 0;

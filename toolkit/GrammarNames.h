@@ -34,6 +34,12 @@ std::string TerminalName(std::string_view label);
 // The terminal of a word as it stands in a sentence or a Penn-style tree (the reader's
 // renaming of "," and ":" included): the terminal a parser looks the word up by.
 std::string TerminalOfWord(std::string_view word);
+// The label behind a nonterminal name: NonterminalName undone ("PRPZDL" is "PRP$", "ZCM"
+// is ",", "ZN61" is "61").  Every "Z" sequence of the table above, and "Z" with two
+// capital hex digits, is read as the character it names, so a label that held such a
+// sequence itself comes back changed; where the labels are known (a trained model's label
+// table) they take precedence.
+std::string LabelOfName(std::string_view name);
 // True when gramcomp reads the text as one symbol.
 bool IsGrammarSymbol(std::string_view text);
 

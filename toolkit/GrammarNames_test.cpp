@@ -36,6 +36,7 @@ TEST(GrammarNamesTest, LabelsAndWordsBecomeSymbolsOfTheGrammarText) {
     EXPECT_EQ(TerminalOfWord(c.label), c.terminal) << c.label;
     EXPECT_TRUE(IsGrammarSymbol(NonterminalName(c.label))) << c.label;
     EXPECT_TRUE(IsGrammarSymbol(TerminalOfWord(c.label))) << c.label;
+    EXPECT_EQ(LabelOfName(c.nonterminal), c.label) << c.nonterminal;
   }
   // The Penn-style reader's renaming and the word's terminal agree.
   for (const char* word : {",", "3:30", "1,000", "a_b"}) {
@@ -45,6 +46,10 @@ TEST(GrammarNamesTest, LabelsAndWordsBecomeSymbolsOfTheGrammarText) {
   EXPECT_EQ(TerminalName("xxxunknown_"), "xxxunknown_");
   EXPECT_EQ(TerminalName("john"), "john_");  // no final "_" to take off
   EXPECT_EQ(NonterminalName(""), "ZN");
+  EXPECT_EQ(LabelOfName("ZN"), "");
+  // The Penn-style reader's names, and Z that starts no sequence.
+  EXPECT_EQ(LabelOfName("ZCLZCM"), ":,");
+  EXPECT_EQ(LabelOfName("ZZ-Z1"), "ZZ-Z1");
 }
 
 TEST(GrammarNamesTest, SymbolsAsGramcompReadsThem) {

@@ -188,7 +188,9 @@ int RoundTrip(FILE* in, const std::string& source, int limit, bool adjacency,
     for (const MarkovOptions& options : option_sets) {
       CfgNode* binary = HeadMarkovBinarize(holder.root, options, trees);
       EXPECT_LE(MaxChildCount(binary), 2) << "tree " << trees << ": " << Penn(binary);
-      if (grammar_names) EXPECT_TRUE(AllGrammarSymbols(binary)) << Penn(binary);
+      if (grammar_names) {
+        EXPECT_TRUE(AllGrammarSymbols(binary)) << Penn(binary);
+      }
       UndoHeadMarkov(binary, options);
       EXPECT_EQ(Penn(binary), original) << "tree " << trees;
     }

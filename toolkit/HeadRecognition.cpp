@@ -77,8 +77,8 @@ std::string HeadTableName(std::string_view label) {
   for (std::string_view dollar : {std::string_view("$"), std::string_view("ZDL")}) {
     if (name == dollar) return "ZDOL";
     if (name.size() > dollar.size() && name.ends_with(dollar)) {
-      name.replace(name.size() - dollar.size(), dollar.size(), "S");
-      return name;
+      name.resize(name.size() - dollar.size());
+      return name + 'S';
     }
   }
   return name;

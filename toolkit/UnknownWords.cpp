@@ -13,7 +13,6 @@ namespace vartok {
 
 int _which_corpus = 4;
 int _USE_ZQUOTE = 0;
-int LEXICALIZED_WSJ = 0;
 int _PoSTagSequencesInput = 0;
 
 const char* const ZARRAYIII[9] = {"ZLP",  "ZLRB", "ZRP",  "ZRRB",  "ZSCL",
@@ -385,7 +384,7 @@ void EnterRepsToArr(std::string_view text) {
 }
 
 void UpdateRepresArrayForSentence(std::string_view label, int n) {
-  if (!LEXICALIZED_WSJ) return;
+  if (!core.LEXICALIZED_WSJ) return;
   const std::string token = WordTokenOf(label);
   InitArrayOfReps(n);
   if (token.empty() || label == "sss" || label == "ssss") return;
@@ -396,7 +395,7 @@ void UpdateRepresArrayForSentence(std::string_view label, int n) {
 }
 
 int Lex_In_Sen(std::string_view label) {
-  if (!LEXICALIZED_WSJ || label == "sss" || label == "ssss") return 1;
+  if (!core.LEXICALIZED_WSJ || label == "sss" || label == "ssss") return 1;
   const std::string token = WordTokenOf(label);
   if (token.empty()) return 1;
   for (const std::string& text : Reps().texts) {
@@ -412,7 +411,6 @@ int ArrayOfRepsCount() {
 void ResetUnknownWords() {
   _which_corpus = 4;
   _USE_ZQUOTE = 0;
-  LEXICALIZED_WSJ = 0;
   _PoSTagSequencesInput = 0;
   Banned() = BannedStore{};
   Reps() = RepsArray{};

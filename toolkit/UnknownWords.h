@@ -32,7 +32,6 @@ namespace vartok {
 
 extern int _which_corpus;          // 0 English, 1 Hebrew, 2 German, 4 generic; initially 4
 extern int _USE_ZQUOTE;            // set: no word counts as a Z word; initially 0
-extern int LEXICALIZED_WSJ;        // 1: the grammar is lexicalized (sentence word array on)
 extern int _PoSTagSequencesInput;  // 1: the Hebrew search compares with every terminal
 
 inline constexpr const char* UNKNOWN_TERMINAL = "xxxunknown_";
@@ -112,12 +111,12 @@ std::string EX_INTERN_REP_OF_WORD(std::string_view label);
 std::string TRANS_TO_INTERN_REP_OF_POSTAG(std::string_view tag);  // lower-cased first
 std::string TRANS_TO_INTERN_REP_OF_WORD(std::string_view label);
 
-// ---- The sentence word array (used while LEXICALIZED_WSJ is 1): "a0" in slot 0, then the
+// ---- The sentence word array (used while core.LEXICALIZED_WSJ is 1, vartok.h): "a0" in slot 0, then the
 // word tokens of the sentence's labels, each once.
 void InitArrayOfReps(int n);  // creates it once (n + 2 slots); later calls do nothing
 void EnterRepsToArr(std::string_view text);
 void UpdateRepresArrayForSentence(std::string_view label, int n);
-// 1 when LEXICALIZED_WSJ is 0, the label is "sss" or "ssss", or its word token is empty
+// 1 when core.LEXICALIZED_WSJ is 0, the label is "sss" or "ssss", or its word token is empty
 // or stored; else 0.
 int Lex_In_Sen(std::string_view label);
 int ArrayOfRepsCount();  // texts stored, "a0" included (0 before creation)

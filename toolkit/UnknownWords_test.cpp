@@ -175,7 +175,7 @@ TEST_F(UnknownWordsTest, InternalRepresentations) {
 
 TEST_F(UnknownWordsTest, SentenceWordArray) {
   EXPECT_EQ(Lex_In_Sen("xNN-mary"), 1);  // not lexicalized: every word is in
-  LEXICALIZED_WSJ = 1;
+  core.LEXICALIZED_WSJ = 1;
   UpdateRepresArrayForSentence("xNN-john", 3);
   UpdateRepresArrayForSentence("xVB-john", 3);  // stored once
   UpdateRepresArrayForSentence("sss", 3);

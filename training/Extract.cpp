@@ -21,6 +21,7 @@
 #include "PrintingUnary.h"
 #include "SymbolHTables.h"
 #include "Update.h"
+#include "WordNgrams.h"
 #include "cfgtree.h"
 #include "tnew.h"
 
@@ -30,6 +31,7 @@ namespace {
 
 constexpr const char* kStartSymbol = "sss";
 constexpr const char* kUnknownTerminal = "xxxunknown_";
+constexpr const char* kEmptyElementTag = "-NONE-";
 
 std::string SystemError(const std::string& what, const std::string& name) {
   return what + " " + name + ": " + std::strerror(errno);
@@ -39,7 +41,8 @@ std::string SystemError(const std::string& what, const std::string& name) {
 // second, elsewhere only the line that ends each step.
 class Progress {
  public:
-  explicit Progress(bool on) : on_(on), tty_(on && isatty(STDERR_FILENO)) {}
+  Progress(bool on, std::string program)
+      : on_(on), tty_(on && isatty(STDERR_FILENO)), program_(std::move(program)) {}
 
   template <class MakeText>
   void Step(MakeText&& text) {
@@ -47,17 +50,17 @@ class Progress {
     auto now = std::chrono::steady_clock::now();
     if (now - last_ < std::chrono::milliseconds(200)) return;
     last_ = now;
-    std::fprintf(stderr, "\rvartok-extract: %s\033[K", text().c_str());
+    std::fprintf(stderr, "\r%s: %s\033[K", program_.c_str(), text().c_str());
     std::fflush(stderr);
   }
   void Done(const std::string& text) {
     if (!on_) return;
-    std::fprintf(stderr, tty_ ? "\rvartok-extract: %s\033[K\n" : "vartok-extract: %s\n",
-                 text.c_str());
+    std::fprintf(stderr, tty_ ? "\r%s: %s\033[K\n" : "%s: %s\n", program_.c_str(), text.c_str());
   }
 
  private:
   bool on_, tty_;
+  std::string program_;
   std::chrono::steady_clock::time_point last_{};
 };
 
@@ -96,36 +99,46 @@ class OutputFile {
   FILE* file_ = nullptr;
 };
 
+bool IsWordLeaf(const CfgNode* node) {
+  return node->child_count == 0 && node->kind == 2;
+}
+
+// X over C1 ... Cn (n > 2) becomes X over C1 and X@, X@ over C2 and X@, and so on.
+void Binarize(CfgNode* node) {
+  if (node->child_count > 2) RightLinearAfter_ChNum(node, 0, node->label);
+  for (unsigned j = 0; j < node->child_count; ++j) {
+    if (node->children[j]->child_count > 0) Binarize(node->children[j]);
+  }
+}
+
+}  // namespace
+
 // The labels behind the grammar names, for the settings file and for the warning about
 // two labels that share a name.
-class NameBook {
- public:
-  // The Penn-style reader renames "," and ":" to ZCM and ZCL; the book keeps the labels
-  // as the treebank wrote them.
-  explicit NameBook(bool penn) : penn_(penn) {}
+struct TreePreparer::State {
+  State(const ExtractOptions& o, bool p) : options(o), penn(p) {}
 
-  const std::string& Nonterminal(const char* label) {
-    return Note(nonterminals_, Original(label), NonterminalName(label));
-  }
-  const std::string& Terminal(const char* label) {
-    return Note(terminals_, Original(label), TerminalName(label));
-  }
-
-  // Nonterminal names that differ from their labels, by name.
-  std::map<std::string, std::string> Renamed() const {
-    std::map<std::string, std::string> renamed;
-    for (const auto& [name, label] : nonterminals_) {
-      if (name != label) renamed.emplace(name, label);
-    }
-    return renamed;
-  }
+  ExtractOptions options;
+  bool penn;
+  long dropped = 0;
   long shared = 0;  // labels that took a name another label had
   std::string example;
+  std::unordered_map<std::string, std::string> nonterminals, terminals;
+  const std::string* source = nullptr;
+  long tree_number = 0;
 
- private:
+  const std::string& Nonterminal(const char* label) {
+    return Note(nonterminals, Original(label), NonterminalName(label));
+  }
+  const std::string& Terminal(const char* label) {
+    return Note(terminals, Original(label), TerminalName(label));
+  }
+
+  // The Penn-style reader renames "," and ":" to ZCM and ZCL; the book keeps the labels
+  // as the treebank wrote them.
   std::string Original(const char* label) const {
     std::string original = label;
-    if (!penn_) return original;
+    if (!penn) return original;
     for (auto [renamed, c] : {std::pair{"ZCM", ","}, std::pair{"ZCL", ":"}}) {
       for (std::size_t at = original.find(renamed); at != std::string::npos;
            at = original.find(renamed, at + 1)) {
@@ -144,63 +157,86 @@ class NameBook {
     }
     return at->first;
   }
-  bool penn_;
-  std::unordered_map<std::string, std::string> nonterminals_, terminals_;
-};
 
-struct TreeContext {
-  NameBook* names;
-  ExtractReport* report;
-  const std::string* source;
-  long tree_number;
-};
-
-bool IsWordLeaf(const CfgNode* node) {
-  return node->child_count == 0 && node->kind == 2;
-}
-
-// Drops nonterminal leaves (and nodes left without children), renames every label to its
-// grammar name and checks that every word stands alone under its tag.  Returns the node,
-// or null when it was dropped.
-CfgNode* PrepareNode(CfgNode* node, TreeContext& context) {
-  if (node->child_count == 0 || !node->children) {
-    if (node->kind != 2) {
-      ++context.report->dropped_leaves;
+  // Drops empty constituents (nonterminal leaves, the tag "-NONE-" with its word, and
+  // nodes left without children), renames every label to
+  // its grammar name and checks that every word stands alone under its tag.  Returns the
+  // node, or null when it was dropped.
+  CfgNode* PrepareNode(CfgNode* node) {
+    if (node->child_count == 1 && node->children && IsWordLeaf(node->children[0]) &&
+        std::strcmp(node->label, kEmptyElementTag) == 0) {
+      ++dropped;  // a trace or another empty element of a Penn treebank
       return nullptr;
     }
-    node->label = tstrdup(context.names->Terminal(node->label).c_str());
-    return node;
-  }
-  int kept = 0;
-  for (unsigned j = 0; j < node->child_count; ++j) {
-    if (CfgNode* child = PrepareNode(node->children[j], context)) node->children[kept++] = child;
-  }
-  node->child_count = static_cast<uint16_t>(kept);
-  if (kept == 0) {
-    ++context.report->dropped_leaves;
-    return nullptr;
-  }
-  if (kept > 1) {
-    for (int j = 0; j < kept; ++j) {
-      if (IsWordLeaf(node->children[j])) {
-        throw ExtractError(*context.source + ", tree " + std::to_string(context.tree_number) +
-                           ": the word " + node->children[j]->label + " under " + node->label +
-                           " has sister nodes; every word must be the only child of its tag");
+    if (node->child_count == 0 || !node->children) {
+      if (node->kind != 2) {
+        ++dropped;
+        return nullptr;
+      }
+      node->label = tstrdup(Terminal(node->label).c_str());
+      return node;
+    }
+    int kept = 0;
+    for (unsigned j = 0; j < node->child_count; ++j) {
+      if (CfgNode* child = PrepareNode(node->children[j])) node->children[kept++] = child;
+    }
+    node->child_count = static_cast<uint16_t>(kept);
+    if (kept == 0) {
+      ++dropped;
+      return nullptr;
+    }
+    if (kept > 1) {
+      for (int j = 0; j < kept; ++j) {
+        if (IsWordLeaf(node->children[j])) {
+          throw ExtractError(*source + ", tree " + std::to_string(tree_number) + ": the word " +
+                             node->children[j]->label + " under " + node->label +
+                             " has sister nodes; every word must be the only child of its tag");
+        }
       }
     }
+    node->kind = 1;
+    node->label = tstrdup(Nonterminal(node->label).c_str());
+    return node;
   }
-  node->kind = 1;
-  node->label = tstrdup(context.names->Nonterminal(node->label).c_str());
-  return node;
+};
+
+TreePreparer::TreePreparer(const ExtractOptions& options, bool penn)
+    : state_(std::make_unique<State>(options, penn)) {}
+TreePreparer::~TreePreparer() = default;
+
+CfgNode* TreePreparer::Prepare(CfgNode* root, const std::string& source, long tree_number) {
+  state_->source = &source;
+  state_->tree_number = tree_number;
+  root = root ? state_->PrepareNode(root) : nullptr;
+  if (!root || root->child_count == 0) return nullptr;
+  if (state_->options.binarization == Binarization::kHeadMarkov) {
+    return heads::HeadMarkovBinarize(root, state_->options.markov, static_cast<int>(tree_number));
+  }
+  Binarize(root);
+  return root;
 }
 
-// X over C1 ... Cn (n > 2) becomes X over C1 and X@, X@ over C2 and X@, and so on.
-void Binarize(CfgNode* node) {
-  if (node->child_count > 2) RightLinearAfter_ChNum(node, 0, node->label);
-  for (unsigned j = 0; j < node->child_count; ++j) {
-    if (node->children[j]->child_count > 0) Binarize(node->children[j]);
-  }
+long TreePreparer::dropped_leaves() const {
+  return state_->dropped;
 }
+
+std::map<std::string, std::string> TreePreparer::Renamed() const {
+  std::map<std::string, std::string> renamed;
+  for (const auto& [name, label] : state_->nonterminals) {
+    if (name != label) renamed.emplace(name, label);
+  }
+  return renamed;
+}
+
+long TreePreparer::shared_names() const {
+  return state_->shared;
+}
+
+std::string TreePreparer::shared_example() const {
+  return state_->example;
+}
+
+namespace {
 
 template <class F>
 void ForEachNode(CfgNode* node, F&& fn) {
@@ -215,11 +251,10 @@ std::string NumberText(double value) {
 }
 
 // Step 1: the treebank, prepared, into the scratch file in the coded form.
-void PrepareTreebank(FILE* in, const ExtractOptions& options, FILE* scratch, NameBook& names,
-                     ExtractReport& report, Progress& progress) {
+void PrepareTreebank(FILE* in, const ExtractOptions& options, FILE* scratch,
+                     TreePreparer& preparer, ExtractReport& report, Progress& progress) {
   CfgTree tree;
   tree.source = options.treebank;
-  TreeContext context{&names, &report, &options.treebank, 0};
   long skipped = 0;
   for (;;) {
     double frequency = 1.0;
@@ -236,19 +271,17 @@ void PrepareTreebank(FILE* in, const ExtractOptions& options, FILE* scratch, Nam
         break;
     }
     if (!tree.root) break;
-    context.tree_number = tree.tree_number;
     if (!(frequency > 0) || !std::isfinite(frequency)) {
       throw ExtractError(options.treebank + ", tree " + std::to_string(tree.tree_number) +
                          ": frequency " + NumberText(frequency) +
                          " (frequencies must be positive)");
     }
-    CfgNode* root = PrepareNode(tree.root, context);
-    if (!root || root->child_count == 0) {
+    CfgNode* root = preparer.Prepare(tree.root, options.treebank, tree.tree_number);
+    if (!root) {
       ++skipped;  // nothing but a word, or an empty constituent
       tfree();
       continue;
     }
-    Binarize(root);
     ForEachNode(root, [&](CfgNode* node) {
       ++report.nodes;
       if (IsWordLeaf(node)) {
@@ -265,9 +298,10 @@ void PrepareTreebank(FILE* in, const ExtractOptions& options, FILE* scratch, Nam
     progress.Step([&] { return "reading: " + std::to_string(report.trees) + " trees"; });
   }
   if (skipped) {
-    std::fprintf(stderr, "vartok-extract: warning: %ld trees without a constituent left out\n",
-                 skipped);
+    std::fprintf(stderr, "%s: warning: %ld trees without a constituent left out\n",
+                 options.program.c_str(), skipped);
   }
+  report.dropped_leaves = preparer.dropped_leaves();
   if (report.trees == 0) throw ExtractError(options.treebank + " holds no trees");
   if (std::fflush(scratch) != 0 || std::ferror(scratch)) {
     throw ExtractError(SystemError("cannot write the scratch copy of", options.treebank));
@@ -285,6 +319,17 @@ void CollectTags(const CfgNode* node, std::vector<const char*>& tags) {
   for (unsigned j = 0; j < node->child_count; ++j) CollectTags(node->children[j], tags);
 }
 
+// The words of a tree from left to right, as n-gram words.
+void CollectWords(const CfgNode* node, std::vector<std::string_view>& words) {
+  if (IsWordLeaf(node)) {
+    std::string_view word = node->label;
+    if (!word.empty() && word.back() == '_') word.remove_suffix(1);  // NgramWordOf
+    words.push_back(word);
+    return;
+  }
+  for (unsigned j = 0; j < node->child_count; ++j) CollectWords(node->children[j], words);
+}
+
 void CountTagNgrams(const CfgNode* root) {
   std::vector<const char*> tags;
   CollectTags(root, tags);
@@ -297,8 +342,8 @@ void CountTagNgrams(const CfgNode* root) {
 }
 
 // Step 2: the subtrees of the prepared trees.
-void ExtractSubtrees(FILE* scratch, const ExtractOptions& options, ExtractReport& report,
-                     Progress& progress) {
+void ExtractSubtrees(FILE* scratch, const ExtractOptions& options, WordNgramCounter& word_ngrams,
+                     ExtractReport& report, Progress& progress) {
   std::rewind(scratch);
   globals.ReadMode = 2;
   globals.SkipRootAdditions = 0;
@@ -311,12 +356,17 @@ void ExtractSubtrees(FILE* scratch, const ExtractOptions& options, ExtractReport
   settings.max_sites = options.max_sites;
   settings.max_terminals = options.max_words;
   settings.replace_unknown = true;
-  settings.word_class = options.word_class;
+  settings.word_class =
+      options.unknown_words == UnknownWords::kSignatures ? heads::UnknownWordClass : nullptr;
 
   CfgTree tree;
   long done = 0;
+  std::vector<std::string_view> words;
   for (decode_cfg(scratch, &tree); tree.root; decode_cfg(scratch, &tree)) {
     CountTagNgrams(tree.root);
+    words.clear();
+    CollectWords(tree.root, words);  // rare words replaced as the subtrees have them
+    word_ngrams.AddSentence(words, tree.frequency);
     tfree();
     ++done;
     progress.Step([&] {
@@ -370,16 +420,17 @@ std::string BoundText(int bound) {
 }
 
 void WriteSettings(FILE* out, const ExtractOptions& options, const ExtractReport& report,
-                   const NameBook& names) {
+                   const TreePreparer& names) {
   auto line = [&](const char* key, const std::string& value) {
     std::fprintf(out, "%s %s\n", key, value.c_str());
   };
   std::fputs(
       "# vartok-extract: how grammar.txt was made from its treebank.\n"
-      "# To print a parse as a treebank tree: leave out the start symbol over the root, put\n"
-      "# the children of every node whose name ends in the introduced-marker in place of\n"
-      "# that node, and write every nonterminal by its label below (names not listed are\n"
-      "# their own labels).\n",
+      "# To print a parse as a treebank tree: leave out the start symbol over the root, undo\n"
+      "# the binarization (right-linear: put the children of every node whose name ends in\n"
+      "# the introduced-marker in place of that node; head-markov: UndoHeadMarkov with the\n"
+      "# markov options) and write every nonterminal by its label below (names not listed\n"
+      "# are their own labels).  training/Restore.h does all this.\n",
       out);
   line("format", "1");
   line("treebank", std::filesystem::path(options.treebank).filename().string());
@@ -390,12 +441,24 @@ void WriteSettings(FILE* out, const ExtractOptions& options, const ExtractReport
   line("max-substitution-sites", BoundText(options.max_sites));
   line("max-words", BoundText(options.max_words));
   line("min-count", NumberText(options.min_count));
-  line("binarization", "right-linear");
+  line("binarization", BinarizationName(options.binarization));
+  if (options.binarization == Binarization::kHeadMarkov) {
+    const heads::MarkovOptions& m = options.markov;
+    line("markov-horizontal", std::to_string(m.horizontal));
+    line("markov-vertical", std::to_string(m.vertical));
+    line("markov-head-path", std::to_string(m.head_path));
+    line("markov-head-sister", m.head_sister ? "1" : "0");
+    line("markov-complements", m.complements ? "1" : "0");
+    line("markov-adjacency", m.adjacency ? "1" : "0");
+    line("markov-two-step", m.two_step ? "1" : "0");
+    line("markov-raise-punctuation", m.raise_punctuation ? "1" : "0");
+    line("markov-coordination", m.coordination ? "1" : "0");
+  }
   line("introduced-marker", "@");
   line("start-symbol", kStartSymbol);
   line("unknown-threshold", NumberText(options.unknown_threshold));
   line("unknown-terminal", kUnknownTerminal);
-  line("word-classes", options.word_class ? "function" : "none");
+  line("word-classes", UnknownWordsName(options.unknown_words));
   line("grammar-names", "1");
   line("unknown-words", std::to_string(report.unknown_words));
   line("subtree-occurrences", std::to_string(report.subtree_occurrences));
@@ -405,6 +468,8 @@ void WriteSettings(FILE* out, const ExtractOptions& options, const ExtractReport
   line("terminals", std::to_string(report.terminals));
   line("rules", std::to_string(report.rules));
   line("node-records", std::to_string(report.node_records));
+  line("word-unigrams", std::to_string(report.word_unigrams));
+  line("word-bigrams", std::to_string(report.word_bigrams));
   for (const auto& [name, label] : names.Renamed())
     std::fprintf(out, "label %s %s\n", name.c_str(), label.c_str());
 }
@@ -428,6 +493,10 @@ void CheckOptions(const ExtractOptions& options) {
   if (options.max_sites < -1 || options.max_words < -1) {
     throw ExtractError("the bounds on sites and words must be 0 or more");
   }
+  if (options.binarization == Binarization::kHeadMarkov) {
+    std::string error = heads::MarkovOptionsError(options.markov);
+    if (!error.empty()) throw ExtractError(error);
+  }
   if (!(options.min_count >= 0) || !(options.unknown_threshold >= 0)) {
     throw ExtractError("the minimum count and the unknown-word threshold must be 0 or more");
   }
@@ -441,6 +510,14 @@ std::string ReadStart(FILE* in) {
 }
 
 }  // namespace
+
+const char* BinarizationName(Binarization binarization) {
+  return binarization == Binarization::kHeadMarkov ? "head-markov" : "right-linear";
+}
+
+const char* UnknownWordsName(UnknownWords unknown) {
+  return unknown == UnknownWords::kSignatures ? "signatures" : "generic";
+}
 
 const char* FormName(TreebankForm form) {
   switch (form) {
@@ -509,7 +586,7 @@ ExtractReport Extract(const ExtractOptions& options) {
     throw ExtractError("cannot make the output folder " + options.output_dir +
                        (error ? ": " + error.message() : ""));
   }
-  for (const char* name : {"grammar.txt", "unary.c", "ngrams.txt", "settings.txt"}) {
+  for (const char* name : kExtractFiles) {
     if (IsInputFile(in.get(), (options.output_dir + "/" + name).c_str())) {
       throw ExtractError(options.treebank + " is an output file of the folder: not overwriting it");
     }
@@ -519,19 +596,21 @@ ExtractReport Extract(const ExtractOptions& options) {
   ExtractReport report;
   report.form =
       options.form == TreebankForm::kAuto ? DetectForm(ReadStart(in.get())) : options.form;
-  Progress progress(options.progress);
-  NameBook names(report.form == TreebankForm::kPenn);
+  Progress progress(options.progress, options.program);
+  TreePreparer names(options, report.form == TreebankForm::kPenn);
   std::unique_ptr<FILE, int (*)(FILE*)> scratch(std::tmpfile(), std::fclose);
   if (!scratch) throw ExtractError(SystemError("cannot make a scratch file for", options.treebank));
 
   PrepareTreebank(in.get(), options, scratch.get(), names, report, progress);
-  if (names.shared) {
-    std::fprintf(
-        stderr,
-        "vartok-extract: warning: %ld labels or words share their grammar name with another (%s)\n",
-        names.shared, names.example.c_str());
+  if (names.shared_names()) {
+    std::fprintf(stderr,
+                 "%s: warning: %ld labels or words share their grammar name with another (%s)\n",
+                 options.program.c_str(), names.shared_names(), names.shared_example().c_str());
   }
-  ExtractSubtrees(scratch.get(), options, report, progress);
+  WordNgramCounter word_ngrams;
+  ExtractSubtrees(scratch.get(), options, word_ngrams, report, progress);
+  report.word_unigrams = word_ngrams.unigram_count();
+  report.word_bigrams = word_ngrams.bigram_count();
   NumberSubtrees(options, report, progress);
 
   OutputFile grammar(options.output_dir, "grammar.txt");
@@ -550,10 +629,14 @@ ExtractReport Extract(const ExtractOptions& options) {
   PrintNgrams();
   fpNGRAMS = nullptr;
   ngrams.Commit();
+  OutputFile arpa(options.output_dir, "words.arpa");
+  word_ngrams.WriteArpa(arpa.get());
+  arpa.Commit();
   OutputFile settings(options.output_dir, "settings.txt");
   WriteSettings(settings.get(), options, report, names);
   settings.Commit();
-  progress.Done("wrote " + options.output_dir + "/grammar.txt, unary.c, ngrams.txt, settings.txt");
+  progress.Done("wrote " + options.output_dir +
+                "/grammar.txt, unary.c, ngrams.txt, words.arpa, settings.txt");
   return report;
 }
 

@@ -66,7 +66,7 @@ cat >toy.mrg <<'TREES'
    (VP (VBZ sees) (NP (DT a) (NN dog))))
 TREES
 check "the toy treebank, quiet" 0 "" "" -- "$prog" -q -d 2 toy.mrg toy
-for file in grammar.txt unary.c ngrams.txt settings.txt; do
+for file in grammar.txt unary.c ngrams.txt words.arpa settings.txt; do
   [ -s "toy/$file" ] && passed=$((passed + 1)) || fail "toy/$file is missing or empty"
 done
 compiles "the toy grammar" toy
@@ -76,7 +76,7 @@ compiles "the toy grammar" toy
 check "progress lines" 0 "" "vartok-extract: read 2 trees (penn), 8 words
 vartok-extract: extracted 26 distinct subtrees (36 counted), 4 words made unknown
 vartok-extract: numbered 26 subtrees: 10 rules, 48 node records
-vartok-extract: wrote toy2/grammar.txt, unary.c, ngrams.txt, settings.txt
+vartok-extract: wrote toy2/grammar.txt, unary.c, ngrams.txt, words.arpa, settings.txt
 " -- "$prog" -d 2 -u 1 toy.mrg toy2
 
 printf '(S (NP (DT the) (NN dog))\n' >broken.mrg
@@ -95,7 +95,7 @@ if [ -f "$wsj" ]; then
   compiles "the WSJ sample grammar" wsj
   grep -qx "trees 200" wsj/settings.txt && passed=$((passed + 1)) || fail "200 WSJ trees"
   check "the WSJ sample again" 0 "" "" -- "$prog" -q -d 2 wsj.mrg wsj-again
-  for file in grammar.txt unary.c ngrams.txt settings.txt; do
+  for file in grammar.txt unary.c ngrams.txt words.arpa settings.txt; do
     cmp -s "wsj/$file" "wsj-again/$file" && passed=$((passed + 1)) || fail "$file differs between runs"
   done
 else

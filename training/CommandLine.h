@@ -1,0 +1,35 @@
+// CommandLine: the extraction options that vartok-extract and vartok-train share, with
+// one option table, one parser and one help text, so that both programs read them alike.
+#pragma once
+
+#include <getopt.h>
+
+#include <string>
+#include <vector>
+
+#include "Extract.h"
+
+namespace vartok::training {
+
+// The options' short letters for getopt_long ("d:s:w:m:u:f:b:"), their long forms and
+// the help text (two leading blanks, ready to be put under "Options:").
+extern const char* const kExtractShortOptions;
+std::vector<option> ExtractLongOptions();
+extern const char* const kExtractOptionsHelp;
+
+// Reads the options of ExtractLongOptions into an ExtractOptions.
+class ExtractOptionReader {
+ public:
+  explicit ExtractOptionReader(ExtractOptions* options) : options_(options) {}
+  // For one getopt_long result: false when `opt` is none of the extraction options;
+  // otherwise true, with a message in *error when the value is wrong.
+  bool Apply(int opt, const char* arg, std::string* error);
+  // After the last option: a message when the options do not go together.
+  std::string Finish() const;
+
+ private:
+  ExtractOptions* options_;
+  std::string markov_option_;  // the first Markov option given
+};
+
+}  // namespace vartok::training

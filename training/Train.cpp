@@ -1,0 +1,103 @@
+#include "Train.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "ModelFolder.h"
+#include "ModelTraining.h"
+
+namespace vartok::training {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Scratch folders in use: the toolkit's readers end the process on a malformed tree
+// (Fatal, exit), and the folders must not stay behind then either.
+std::vector<fs::path>& ScratchFolders() {
+  static std::vector<fs::path> folders;
+  static const bool registered = std::atexit([] {
+    std::error_code ec;
+    for (const fs::path& folder : ScratchFolders()) fs::remove_all(folder, ec);
+  }) == 0;
+  (void)registered;
+  return folders;
+}
+
+// The extraction's scratch folder, removed when training ends in any way but a crash.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(fs::path path) : path_(std::move(path)) {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+    ScratchFolders().push_back(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+    std::erase(ScratchFolders(), path_);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+TrainReport Train(const TrainOptions& options, FILE* log) {
+  std::string error;
+  if (!model::CanBuildModelAt(options.model_dir, &error)) throw TrainError(error);
+  std::error_code ec;
+  const auto treebank_bytes = fs::file_size(options.extract.treebank, ec);
+  if (ec) throw ExtractError("cannot open " + options.extract.treebank + ": " + ec.message());
+
+  fs::path scratch_path = fs::absolute(model::FolderPath(options.model_dir));
+  scratch_path += ".training-" + std::to_string(getpid());
+  ScratchFolder scratch(scratch_path);
+  ExtractOptions extract = options.extract;
+  extract.output_dir = scratch.path().string();
+  extract.program = "vartok-train";
+
+  TrainReport report;
+  auto start = std::chrono::steady_clock::now();
+  report.extract = Extract(extract);
+  report.extract_seconds = SecondsSince(start);
+
+  model::ModelAdditions additions;
+  additions.program = "vartok-train";
+  const struct {
+    const char* key;
+    const char* source;
+    const char* name;
+  } files[] = {
+      {"grammar1.settings", "settings.txt", "grammar1.settings.txt"},
+      {"grammar1.unary-chains", "unary.c", "grammar1.unary.c"},
+      {"grammar1.tag-ngrams", "ngrams.txt", "grammar1.tag-ngrams.txt"},
+      {"grammar1.word-ngrams", "words.arpa", "grammar1.words.arpa"},
+  };
+  for (const auto& file : files) {
+    additions.files.push_back({file.key, (scratch.path() / file.source).string(), file.name});
+  }
+  additions.entries =
+      TrainingManifestEntries(extract, report.extract, static_cast<long long>(treebank_bytes));
+  start = std::chrono::steady_clock::now();
+  if (!model::BuildModel((scratch.path() / "grammar.txt").string(), options.model_dir,
+                         options.tools_dir, log, &error, additions)) {
+    throw TrainError(error);
+  }
+  report.build_seconds = SecondsSince(start);
+  return report;
+}
+
+}  // namespace vartok::training

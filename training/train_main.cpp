@@ -1,0 +1,109 @@
+// vartok-train: a model folder for vartok-parse from a treebank (training/Train.h).
+#include <getopt.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "ModelFolder.h"
+#include "Train.h"
+
+namespace {
+
+constexpr const char* kHelpHead =
+    "Usage: vartok-train [options] TREEBANK MODEL_DIR\n"
+    "       vartok-train --help\n"
+    "\n"
+    "Trains a data-oriented parsing model on a treebank and writes the model folder\n"
+    "MODEL_DIR that vartok-parse reads: the subtrees of the treebank are extracted as\n"
+    "vartok-extract does (trees binarized, rare words made unknown-word terminals,\n"
+    "every subtree of depth at most N with its relative frequency), the grammar is\n"
+    "compiled and checked as vartok-model does, and the folder gets the extraction's\n"
+    "tables and a manifest with the treebank's name and size, every option and the\n"
+    "grammar's sizes (docs/model-folder.md, docs/training.md).  The same treebank and\n"
+    "options give a byte-identical folder.\n"
+    "\n"
+    "TREEBANK is read in Penn style (one tree per line, or spread over lines as in the\n"
+    "WSJ files), in the bracketed form or in the coded form (docs/tree-forms.md).\n"
+    "MODEL_DIR must not exist, be empty or be a model folder (which is replaced); the\n"
+    "folder is built beside it and moved into place when complete.\n"
+    "\n"
+    "Options:\n";
+
+constexpr const char* kHelpTail =
+    "  -q, --quiet                no progress on standard error\n"
+    "  -h, --help                 this text\n"
+    "\n"
+    "Messages (standard error) and exit status\n"
+    "  progress, the grammar's sizes and the time of each step\n"
+    "  vartok-train: WHAT    the model was not made (status 1): the treebank cannot be\n"
+    "                        read or holds a malformed tree, gramcomp refused the\n"
+    "                        grammar, or MODEL_DIR cannot be written\n"
+    "  0 when the model folder is complete; 2 for a wrong command line.\n";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "vartok-train: %s\nTry 'vartok-train --help'.\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vartok::training;
+  std::vector<option> options_table = ExtractLongOptions();
+  options_table.push_back({"quiet", no_argument, nullptr, 'q'});
+  options_table.push_back({"help", no_argument, nullptr, 'h'});
+  options_table.push_back({nullptr, 0, nullptr, 0});
+  const std::string short_options = std::string(":") + kExtractShortOptions + "qh";
+  TrainOptions options;
+  ExtractOptionReader reader(&options.extract);
+  bool quiet = false;
+  opterr = 0;
+  int opt;
+  while ((opt = getopt_long(argc, argv, short_options.c_str(), options_table.data(), nullptr)) !=
+         -1) {
+    std::string error;
+    if (reader.Apply(opt, optarg, &error)) {
+      if (!error.empty()) return Usage(error);
+      continue;
+    }
+    switch (opt) {
+      case 'q':
+        quiet = true;
+        break;
+      case 'h':
+        std::fputs(kHelpHead, stdout);
+        std::fputs(kExtractOptionsHelp, stdout);
+        std::fputs(kHelpTail, stdout);
+        return 0;
+      case ':':
+        return Usage(std::string("option ") + argv[optind - 1] + " needs a value");
+      default:
+        return Usage(std::string("unknown option ") + argv[optind - 1]);
+    }
+  }
+  if (std::string error = reader.Finish(); !error.empty()) return Usage(error);
+  if (argc - optind != 2) return Usage("give a treebank and a model folder");
+  options.extract.treebank = argv[optind];
+  options.extract.progress = !quiet;
+  options.model_dir = argv[optind + 1];
+  options.tools_dir = vartok::model::ProgramDir();
+  FILE* null_log = quiet ? std::fopen("/dev/null", "w") : nullptr;
+  FILE* log = null_log ? null_log : stderr;
+  int status = 0;
+  try {
+    TrainReport report = Train(options, log);
+    if (!quiet) {
+      std::fprintf(stderr,
+                   "vartok-train: %s: extraction %.2f s, tables %.2f s, together %.2f s\n",
+                   options.model_dir.c_str(), report.extract_seconds, report.build_seconds,
+                   report.extract_seconds + report.build_seconds);
+    }
+  } catch (const std::runtime_error& error) {  // ExtractError, TrainError
+    std::fprintf(stderr, "vartok-train: %s\n", error.what());
+    status = 1;
+  }
+  if (null_log) std::fclose(null_log);
+  return status;
+}

@@ -2,8 +2,8 @@
 // GlobalNgram (TheNgramModule.h).
 //
 // The manifest key `grammar1.word-ngrams` names a file of the folder in ARPA text form
-// (docs/model-folder.md); a folder without the key has no word n-grams, and the n-gram
-// operations then leave the forest scores alone.
+// (docs/model-folder.md); LoadModel installs it.  A folder without the key has no word
+// n-grams, and the n-gram operations then leave the forest scores alone.
 #pragma once
 
 #include <string>

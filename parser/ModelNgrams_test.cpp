@@ -64,8 +64,7 @@ TEST_F(ModelNgramsTest, ATrainedModelsTablesAreADistributionPerContext) {
   Model model;
   std::string error;
   ASSERT_TRUE(LoadModel(model_dir, &model, &error)) << error;
-  ASSERT_TRUE(InstallModelNgrams(model_dir, model.manifest, &error)) << error;
-  ASSERT_EQ(ThereAreNgrams, 1);
+  ASSERT_EQ(ThereAreNgrams, 1);  // LoadModel installs the tables
   Map_On_All_Terminals([](const char* terminal) {
     std::string word(terminal);
     word.pop_back();

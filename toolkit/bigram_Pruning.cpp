@@ -195,8 +195,7 @@ void SwitchProbs(ChartTable* table, int g, int l, double best) {
 
 void PrunePoSTagsByMax(ChartTable* table, int i, double best) {
   int count = static_cast<int>(TagsAt(table, i).size());
-  bool hard = TAG_THIS_WORD(table, i) || (core._LB_LARGE_ENTRY_SIZE > 0 &&
-                                          count >= static_cast<int>(core._LB_LARGE_ENTRY_SIZE));
+  bool hard = TAG_THIS_WORD(table, i) || count >= core._LB_LARGE_ENTRY_SIZE;
   const double saved = core.V_R_PRUNE_RATIO;
   core.V_R_PRUNE_RATIO = hard ? bigram.V_BI_RATIO_UNKNOWNS : bigram.V_BI_RATIO;
   if (count > 1 || bigram.V_PRUNE_ALL_ENTRIES == 1) PruneEntryI(table, i, i + 1, best);
@@ -291,7 +290,6 @@ ChartTable* Bi_POS_TAGGING(ChartTable* table, int n) {
   ChartTable* fresh = CrTable(n);
   MoveItems_NEDF(table, fresh, n);
   FreeTable(table, n);
-  if (core.THETABLE == table) core.THETABLE = fresh;
   return fresh;
 }
 

@@ -138,6 +138,16 @@ TEST_F(NgramProbTest, UnknownWords) {
       },
       ::testing::ExitedWithCode(1),
       "^Err vartok: Unigram BKf rate not found \\(unknown word zz \\?\\)\n!!$");
+  // The item being processed follows the message.
+  Item* item = NewItem(3, kTermRule, 2, 0, 1);
+  DEBUGITEM = item;
+  EXPECT_EXIT(
+      {
+        test::OnlyStderrVisible();
+        GetNgramProbFor(ZZ, A);
+      },
+      ::testing::ExitedWithCode(1), "^Err vartok: Unigram BKf rate not found .*!!\\[0,1\\] <S -> zz_\\*>\n$");
+  DEBUGITEM = nullptr;
   EXPECT_EXIT(
       {
         test::OnlyStderrVisible();

@@ -1,14 +1,15 @@
 // bench_tagging: bigram tagging with pruning on real data.
 //
-//   bench_tagging [--local] [--beam B] EXTRACT_DIR DEV_TXT DEV_MRG
+//   bench_tagging [--local] [--beam B] EXTRACT_DIR DEV_MRG
 //
 // EXTRACT_DIR is what vartok-extract wrote (grammar.txt, ngrams.txt).  The tag model is
 // added to the grammar (AddTagModelRules), a model folder is made of it (BuildModel,
-// beside the grammar), and every development sentence is parsed twice: as vartok-parse
-// does, and with one pass of bigram tagging (global, or --local: unknown words only;
-// beam B in log10 units, default 2) between the lexical entries and the rest of the chart.
-// Prints, for both: tags per word, how often the gold tag (DEV_MRG) is among the tags
-// kept, chart items, sentences with a parse, processor time; the last line sums it up.
+// beside the grammar), and the words of every tree of DEV_MRG (Penn style) are parsed
+// twice: as vartok-parse does, and with one pass of bigram tagging (global, or --local:
+// unknown words only; beam B in log10 units, default 2) between the lexical entries and
+// the rest of the chart.  Prints, for both: tags per word, how often the tree's own tag
+// is among the tags kept, chart items, sentences with a parse, processor time; the last
+// line sums it up.
 #include <time.h>
 
 #include <cstdio>
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     std::string arg = argv[k];
     if (arg == "--help") {
-      std::puts("Usage: bench_tagging [--local] [--beam B] EXTRACT_DIR DEV_TXT DEV_MRG");
+      std::puts("Usage: bench_tagging [--local] [--beam B] EXTRACT_DIR DEV_MRG");
       return 0;
     } else if (arg == "--local") {
       local = true;
@@ -128,8 +129,8 @@ int main(int argc, char** argv) {
       args.push_back(arg);
     }
   }
-  if (args.size() != 3) {
-    std::fputs("Usage: bench_tagging [--local] [--beam B] EXTRACT_DIR DEV_TXT DEV_MRG\n", stderr);
+  if (args.size() != 2) {
+    std::fputs("Usage: bench_tagging [--local] [--beam B] EXTRACT_DIR DEV_MRG\n", stderr);
     return 2;
   }
   namespace fs = std::filesystem;
@@ -160,26 +161,23 @@ int main(int argc, char** argv) {
   core.L_WINDOW = core.R_WINDOW = 2;
   bigram._BI_TAGGING_VERSION = local ? 2 : 1;
 
-  const std::string gold_text = Slurp(args[2]);
-  eval::PennReader reader(gold_text, args[2]);
-  std::istringstream lines(Slurp(args[1]));
+  const std::string gold_text = Slurp(args[1]);
+  eval::PennReader reader(gold_text, args[1]);
   Totals plain, tagging;
   eval::PennTree tree;
-  long skipped = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (!reader.Next(&tree)) break;
-    std::vector<std::string> words = driver::SplitWords(line);
-    if (words.size() != tree.words.size() || words.empty()) {
-      ++skipped;
-      continue;
+  while (reader.Next(&tree)) {
+    std::vector<std::string> words, gold;
+    for (const eval::PennWord& w : tree.words) {
+      if (w.tag == "-NONE-") continue;
+      words.push_back(w.text);
+      gold.push_back(NonterminalName(w.tag));
     }
-    std::vector<std::string> gold;
-    for (const eval::PennWord& w : tree.words) gold.push_back(NonterminalName(w.tag));
+    if (words.empty()) continue;
     ParseOne(words, gold, false, &plain);
     ParseOne(words, gold, true, &tagging);
   }
-  std::printf("%ld sentences (%ld skipped: words differ from the gold tree), beam %.2f, %s tagging\n",
-              plain.sentences, skipped, beam, local ? "local" : "global");
+  std::printf("%ld sentences, beam %.2f, %s tagging\n", plain.sentences, beam,
+              local ? "local" : "global");
   Report("without tagging:", plain);
   Report("with tagging:", tagging);
   std::printf("tagging: %.2f -> %.2f tags/word, gold tag kept %.2f%%, chart items x%.2f, parsed %ld -> %ld, time x%.2f\n",

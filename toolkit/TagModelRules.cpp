@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "GrammarNames.h"
 #include "Probab.h"
 
 namespace vartok {
@@ -76,6 +77,13 @@ bool AddTagModelRules(const std::string& grammar_text, const std::string& ngrams
       *error = "ngrams, line " + std::to_string(number) +
                ": expected (xxxBI,[(A,[]),(B,[])],W). or (xxxUI,[(A,[])],W).";
       return false;
+    }
+    for (const std::string& name : names) {
+      if (!IsGrammarSymbol(name)) {
+        *error = "ngrams, line " + std::to_string(number) + ": \"" + name +
+                 "\" is no symbol of a grammar text";
+        return false;
+      }
     }
     if (weight == 0) continue;
     for (const std::string& name : names) tags.insert(name);

@@ -25,8 +25,9 @@
 
 namespace vartok {
 
-// False with a message when the table has a malformed line ("ngrams, line L: ...") or the
-// grammar text has no "##" or already has a tag model.
+// False with a message when the table has a malformed line or a name that gramcomp would
+// not read as a symbol ("ngrams, line L: ..."), or the grammar text has no "##" or
+// already has a tag model.
 bool AddTagModelRules(const std::string& grammar_text, const std::string& ngrams_text,
                       std::string* out, std::string* error);
 

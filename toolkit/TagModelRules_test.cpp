@@ -70,6 +70,8 @@ TEST(TagModelRulesTest, Refusals) {
   std::string out, error;
   EXPECT_FALSE(AddTagModelRules(kGrammar, "(xxxBI,[(xxxD,[])],0.5).\n", &out, &error));
   EXPECT_EQ(error, "ngrams, line 1: expected (xxxBI,[(A,[]),(B,[])],W). or (xxxUI,[(A,[])],W).");
+  EXPECT_FALSE(AddTagModelRules(kGrammar, "\n(xxxUI,[(xxx$,[])],0.5).\n", &out, &error));
+  EXPECT_EQ(error, "ngrams, line 2: \"xxx$\" is no symbol of a grammar text");
   EXPECT_FALSE(AddTagModelRules("S ;\na_ ;\nS a_ ;\n#\n", kNgrams, &out, &error));
   EXPECT_EQ(error, "the grammar text has no subtree probabilities (no \"##\")");
   ASSERT_TRUE(AddTagModelRules(kGrammar, kNgrams, &out, &error));

@@ -31,7 +31,12 @@ constexpr const char* kHelpHead =
     "\n"
     "Options:\n";
 
+// The defaults of vartok-train that differ from vartok-extract's.
+constexpr int kTrainDefaultDepth = 2;
+
 constexpr const char* kHelpTail =
+    "  (vartok-train's default depth is 2, the best measured on the WSJ sample; pass\n"
+    "  -d 1 for a treebank PCFG)\n"
     "  -q, --quiet                no progress on standard error\n"
     "  -h, --help                 this text\n"
     "\n"
@@ -57,6 +62,9 @@ int main(int argc, char** argv) {
   options_table.push_back({nullptr, 0, nullptr, 0});
   const std::string short_options = std::string(":") + kExtractShortOptions + "qh";
   TrainOptions options;
+  // vartok-train's own defaults: the setting that parsed best on the WSJ sample
+  // (bench/parse/run_f1_bench.sh, docs/parsing.md); vartok-extract keeps depth 1.
+  options.extract.depth = kTrainDefaultDepth;
   ExtractOptionReader reader(&options.extract);
   bool quiet = false;
   opterr = 0;

@@ -195,4 +195,40 @@ std::string ExtractOptionReader::Finish() const {
   return {};
 }
 
+ExtractCommandLine ParseExtractCommandLine(int argc, char** argv, ExtractOptions* options) {
+  std::vector<option> table = ExtractLongOptions();
+  table.push_back({"quiet", no_argument, nullptr, 'q'});
+  table.push_back({"help", no_argument, nullptr, 'h'});
+  table.push_back({nullptr, 0, nullptr, 0});
+  const std::string short_options = std::string(":") + kExtractShortOptions + "qh";
+  ExtractOptionReader reader(options);
+  ExtractCommandLine line;
+  opterr = 0;
+  optind = 1;
+  int opt;
+  while ((opt = getopt_long(argc, argv, short_options.c_str(), table.data(), nullptr)) != -1) {
+    if (reader.Apply(opt, optarg, &line.error)) {
+      if (!line.error.empty()) return line;
+      continue;
+    }
+    switch (opt) {
+      case 'q':
+        line.quiet = true;
+        break;
+      case 'h':
+        line.help = true;
+        return line;
+      case ':':
+        line.error = std::string("option ") + argv[optind - 1] + " needs a value";
+        return line;
+      default:
+        line.error = std::string("unknown option ") + argv[optind - 1];
+        return line;
+    }
+  }
+  line.error = reader.Finish();
+  for (int k = optind; k < argc; ++k) line.operands.emplace_back(argv[k]);
+  return line;
+}
+
 }  // namespace vartok::training

@@ -32,4 +32,16 @@ class ExtractOptionReader {
   std::string markov_option_;  // the first Markov option given
 };
 
+// The command line of vartok-extract and vartok-train: the extraction options, -q/--quiet,
+// -h/--help and the operands.  `error` is the first wrong option or value ("unknown option
+// -x", "option --depth needs a value", "--binarize is right or head", ...); parsing stops
+// there and at --help.
+struct ExtractCommandLine {
+  bool help = false;
+  bool quiet = false;
+  std::string error;
+  std::vector<std::string> operands;
+};
+ExtractCommandLine ParseExtractCommandLine(int argc, char** argv, ExtractOptions* options);
+
 }  // namespace vartok::training

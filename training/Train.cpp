@@ -25,9 +25,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 std::vector<fs::path>& ScratchFolders() {
   static std::vector<fs::path> folders;
   static const bool registered = std::atexit([] {
-    std::error_code ec;
-    for (const fs::path& folder : ScratchFolders()) fs::remove_all(folder, ec);
-  }) == 0;
+                                   std::error_code ec;
+                                   for (const fs::path& folder : ScratchFolders())
+                                     fs::remove_all(folder, ec);
+                                 }) == 0;
   (void)registered;
   return folders;
 }

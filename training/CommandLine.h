@@ -12,10 +12,11 @@
 namespace vartok::training {
 
 // The options' short letters for getopt_long ("d:s:w:m:u:f:b:"), their long forms and
-// the help text (two leading blanks, ready to be put under "Options:").
+// the help text (two leading blanks, ready to be put under "Options:"), which names the
+// binarization and unknown-word classes of `defaults` as the defaults.
 extern const char* const kExtractShortOptions;
 std::vector<option> ExtractLongOptions();
-extern const char* const kExtractOptionsHelp;
+std::string ExtractOptionsHelp(const ExtractOptions& defaults);
 
 // Reads the options of ExtractLongOptions into an ExtractOptions.
 class ExtractOptionReader {

@@ -56,6 +56,13 @@ class ScratchFolder {
 
 }  // namespace
 
+ExtractOptions TrainExtractDefaults() {
+  ExtractOptions options;
+  options.binarization = Binarization::kHeadMarkov;
+  options.unknown_words = UnknownWords::kSignatures;
+  return options;
+}
+
 TrainReport Train(const TrainOptions& options, FILE* log) {
   std::string error;
   if (!model::CanBuildModelAt(options.model_dir, &error)) throw TrainError(error);

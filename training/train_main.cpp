@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   const ExtractCommandLine line = ParseExtractCommandLine(argc, argv, &options.extract);
   if (line.help) {
     std::fputs(kHelpHead, stdout);
-    std::fputs(kExtractOptionsHelp, stdout);
+    std::fputs(ExtractOptionsHelp(TrainExtractDefaults()).c_str(), stdout);
     std::fputs(kHelpTail, stdout);
     return 0;
   }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ModelNgrams.h"
 #include "chart/GrammarBinding.h"
 
 namespace vartok::model {
@@ -146,7 +147,7 @@ bool LoadModel(const std::string& dir, Model* model, std::string* error) {
   }
   BindGrammar(1, model->grammar1->tables(), dir);
   InitGrammarNum(1);
-  return true;
+  return InstallModelNgrams(dir, model->manifest, error);
 }
 
 std::string ProgramDir() {

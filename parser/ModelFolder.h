@@ -43,7 +43,8 @@ struct Model {
   std::unique_ptr<LoadedGrammar> grammar1;
 };
 
-// Loads the model and makes grammar 1 the active grammar; false with a message.
+// Loads the model and makes grammar 1 the active grammar; installs the word n-gram
+// tables the manifest names (ModelNgrams.h).  False with a message.
 bool LoadModel(const std::string& dir, Model* model, std::string* error);
 
 // What a build puts into the folder beyond the grammar (vartok-train: the extraction's

@@ -7,6 +7,7 @@
 #include "CorpusSpecific.h"
 #include "ExtraTrans.h"
 #include "FrequencyFilters.h"
+#include "G12G2.h"
 #include "GramWriter.h"
 #include "LexicalizeGen.h"
 #include "NT_Sets.h"
@@ -17,6 +18,8 @@
 #include "StripNodeHead.h"
 #include "SubtreeStore.h"
 #include "SymbolHTables.h"
+#include "bigram_Pruning.h"
+#include "TheNgramModule.h"
 #include "UnknownWords.h"
 #include "Update.h"
 #include "cfgtree.h"
@@ -55,6 +58,9 @@ void ResetToolkitState() {
   ResetUpdate();
   ResetPrintingUnary();
   ResetBigramProduction();
+  ResetNgramModule();
+  ResetBigramPruning();
+  FreeG1toG2();
   heads::FreeRPtrs();
   heads::ResetLexicalize();
   heads::Which_Corpus = 0;

@@ -23,10 +23,10 @@ SubtreeNode* Subtree(const char* text);
 
 // Run settings, corpus tables, symbol tables, compiler state (with the grammar writer),
 // tree arena, tree reader state, subtree store and its settings, subtree numbering, rule
-// store, probability list, unary chains, n-gram tables, the RPtr node pool, the head and
-// lexicalization settings, the unknown-word state, trace output, the chart core
-// (settings, bound grammars, chart memory, exit handler) and the activity filters back to
-// their start values.
+// store, probability list, unary chains, tag and word n-gram tables, bigram tagging, the
+// grammar-to-grammar mapping, the RPtr node pool, the head and lexicalization settings,
+// the unknown-word state, trace output, the chart core (settings, bound grammars, chart
+// memory, exit handler) and the activity filters back to their start values.
 void ResetToolkitState();
 
 // Inside a death-test statement: only what is written on standard output (respectively

@@ -130,7 +130,15 @@ struct CoreSettings {
   double _BI_RATIO = 0, _BI_RATIO_UNKNOWNS = 0, _LB_RATIO = 0, _STEP_RATIO = 0;
   double _LB_LARGE_ENTRY_SIZE = 0;
   int V_BEAM_WIDTH = 0;
-  int _BIGRAM_SYM_NUM = -1;
+  int _BIGRAM_SYM_NUM = -1;  // code of "xxxBI": -1 no tag model (bigram_Pruning.h)
+  // Bigram tagging (bigram_Pruning.h): the codes of the boundary tags "xxxstart" and
+  // "xxxstop", the beam of the chart core's PruneEntryI (log10 units), whether the tags
+  // are shown (and the run ends) after tagging, and whether tagging has run.
+  int _NumOfStartSym = -1;
+  int _NumOfStopSym = -1;
+  double V_R_PRUNE_RATIO = 0;
+  int _Show_PosTags_global = 0;
+  int _TAGGING_PHASE = 0;
   // The current input: its word records and length, and the chart PARSE filled last.
   Word* S = nullptr;
   int _sen_length = 0;

@@ -370,7 +370,7 @@ ChartTable* PARSE(ChartTable** table, int* tags, int n, Duo* counters) {
   int k = 0;
   for (Word* w = core.S; w && k < n; w = w->next) words[k++] = w;
   for (int i = n - 1; i >= 0; --i) {
-    InitLexicalEntry(t, i, words[i], tags[i]);
+    if (!*ENTRY_Of(t, i, i + 1)) InitLexicalEntry(t, i, words[i], tags[i]);
     for (int j = i + 1; j <= n; ++j) Complete(t, i, j, counters);
   }
   return t;

@@ -30,7 +30,9 @@
 namespace vartok {
 
 // The filled chart of the current input (core.S, n words, terminal codes `tags`).  The
-// table is created when *table is null.  n < 1 ends the run with code 4 (EXIT).
+// table is created when *table is null.  A lexical entry that the table already holds
+// (filled with InitLexicalEntry and narrowed by bigram tagging, bigram_Pruning.h) is
+// taken as it is.  n < 1 ends the run with code 4 (EXIT).
 ChartTable* PARSE(ChartTable** table, int* tags, int n, Duo* counters);
 // Builds entry (i, j) (steps 2 and 3 above) from the entries inside it and the entries
 // starting at j, which must be complete: call it in table order (MapOnTableEntries), as

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace vartok::training {
 
@@ -64,50 +65,56 @@ std::vector<option> ExtractLongOptions() {
   };
 }
 
-std::string ExtractOptionsHelp(const ExtractOptions& defaults) {
-  const bool head = defaults.binarization == Binarization::kHeadMarkov;
-  const bool signatures = defaults.unknown_words == UnknownWords::kSignatures;
-  return std::string(
-             "  -d, --depth N              deepest subtrees, 1 to 30 (default 1: a treebank PCFG)\n"
-             "  -s, --max-sites N          subtrees of depth 2 or more have at most N "
-             "substitution\n"
-             "                             sites (default: no bound)\n"
-             "  -w, --max-words N          subtrees of depth 2 or more have at most N words\n"
-             "                             (default: no bound)\n"
-             "  -m, --min-count X          subtrees of depth 2 or more seen less than X times are\n"
-             "                             left out (default 0); subtrees of depth 1 always stay\n"
-             "  -u, --unknown-threshold X  words seen at most X times become unknown-word\n"
-             "                             terminals (default 1); with 0 no word does, and a\n"
-             "                             parser then has no terminal for words it never saw\n"
-             "      --unknown CLASSES      the unknown-word terminals: generic (all are\n"
-             "                             \"xxxunknown_\") or signatures (English word classes "
-             "by\n"
-             "                             capitals, digits and suffixes: \"xxxunknownfING_\",\n"
-             "                             \"xxxunknowniCAP_\", \"xxxunknownFSTW_\" for a "
-             "capitalised\n"
-             "                             first word, ...); default ") +
-         (signatures ? "signatures" : "generic") + "\n" +
-         "  -b, --binarize HOW         right: a node over C1 ... Cn becomes a right-linear\n"
-         "                             chain of \"@\" nodes; head: head-driven Markov\n"
-         "                             binarization, modifiers generated outwards from the\n"
-         "                             head child in chains named by the options below;\n"
-         "                             default " +
-         (head ? "head" : "right") + "\n" +
-         std::string(
+namespace {
 
-             "    Head-driven Markov binarization (only with --binarize head):\n"
-             "      --horizontal N         previous modifiers in chain names: 0, 1 (default), 2\n"
-             "      --vertical N           1 (default), or 2: names carry the parent's category\n"
-             "      --head-path N          names carry the last N head-path elements (default 0)\n"
-             "      --head-sister          chain names carry the head child's category\n"
-             "      --complements          chain names carry the complements still to come\n"
-             "      --adjacency            chain names mark a modifier next to the head word\n"
-             "      --two-step             each chain step as two nodes\n"
-             "      --raise-punctuation    commas and colons at a constituent's edge move up "
-             "first\n"
-             "                             (restored trees keep them where they were moved)\n"
-             "      --coordination         the head of a coordination is its last conjunct\n"
-             "  -f, --form FORM            auto (default), penn, bracketed or coded\n");
+// The help text; "<unknown>" and "<binarize>" stand for the program's defaults.
+constexpr const char* kOptionsHelp =
+    "  -d, --depth N              deepest subtrees, 1 to 30 (default 1: a treebank PCFG)\n"
+    "  -s, --max-sites N          subtrees of depth 2 or more have at most N substitution\n"
+    "                             sites (default: no bound)\n"
+    "  -w, --max-words N          subtrees of depth 2 or more have at most N words\n"
+    "                             (default: no bound)\n"
+    "  -m, --min-count X          subtrees of depth 2 or more seen less than X times are\n"
+    "                             left out (default 0); subtrees of depth 1 always stay\n"
+    "  -u, --unknown-threshold X  words seen at most X times become unknown-word\n"
+    "                             terminals (default 1); with 0 no word does, and a\n"
+    "                             parser then has no terminal for words it never saw\n"
+    "      --unknown CLASSES      the unknown-word terminals: generic (all are\n"
+    "                             \"xxxunknown_\") or signatures (English word classes by\n"
+    "                             capitals, digits and suffixes: \"xxxunknownfING_\",\n"
+    "                             \"xxxunknowniCAP_\", \"xxxunknownFSTW_\" for a capitalised\n"
+    "                             first word, ...); default <unknown>\n"
+    "  -b, --binarize HOW         right: a node over C1 ... Cn becomes a right-linear\n"
+    "                             chain of \"@\" nodes; head: head-driven Markov\n"
+    "                             binarization, modifiers generated outwards from the\n"
+    "                             head child in chains named by the options below;\n"
+    "                             default <binarize>\n"
+    "    Head-driven Markov binarization (only with --binarize head):\n"
+    "      --horizontal N         previous modifiers in chain names: 0, 1 (default), 2\n"
+    "      --vertical N           1 (default), or 2: names carry the parent's category\n"
+    "      --head-path N          names carry the last N head-path elements (default 0)\n"
+    "      --head-sister          chain names carry the head child's category\n"
+    "      --complements          chain names carry the complements still to come\n"
+    "      --adjacency            chain names mark a modifier next to the head word\n"
+    "      --two-step             each chain step as two nodes\n"
+    "      --raise-punctuation    commas and colons at a constituent's edge move up first\n"
+    "                             (restored trees keep them where they were moved)\n"
+    "      --coordination         the head of a coordination is its last conjunct\n"
+    "  -f, --form FORM            auto (default), penn, bracketed or coded\n";
+
+void ReplaceOnce(std::string& text, std::string_view what, std::string_view by) {
+  text.replace(text.find(what), what.size(), by);
+}
+
+}  // namespace
+
+std::string ExtractOptionsHelp(const ExtractOptions& defaults) {
+  std::string text = kOptionsHelp;
+  ReplaceOnce(text, "<unknown>",
+              defaults.unknown_words == UnknownWords::kSignatures ? "signatures" : "generic");
+  ReplaceOnce(text, "<binarize>",
+              defaults.binarization == Binarization::kHeadMarkov ? "head" : "right");
+  return text;
 }
 
 bool ExtractOptionReader::Apply(int opt, const char* arg, std::string* error) {

@@ -22,13 +22,16 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 // Scratch folders in use: the toolkit's readers end the process on a malformed tree
 // (Fatal, exit), and the folders must not stay behind then either.
+std::vector<fs::path>& ScratchFolders();
+
+void RemoveScratchFolders() {
+  std::error_code ec;
+  for (const fs::path& folder : ScratchFolders()) fs::remove_all(folder, ec);
+}
+
 std::vector<fs::path>& ScratchFolders() {
   static std::vector<fs::path> folders;
-  static const bool registered = std::atexit([] {
-                                   std::error_code ec;
-                                   for (const fs::path& folder : ScratchFolders())
-                                     fs::remove_all(folder, ec);
-                                 }) == 0;
+  static const bool registered = std::atexit(RemoveScratchFolders) == 0;
   (void)registered;
   return folders;
 }

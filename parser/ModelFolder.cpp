@@ -300,7 +300,8 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
   std::fprintf(log,
                "%s: %s: %d nonterminals, %d terminals, %d terminal + %d unary + %d "
                "binary rules, %d node records\n",
-               program, dir.c_str(), t.NonTSize, t.TermsSize, t.TRSize, t.URSize, t.BRSize, t.CodesSize);
+               program, dir.c_str(), t.NonTSize, t.TermsSize, t.TRSize, t.URSize, t.BRSize,
+               t.CodesSize);
   return true;
 }
 

@@ -43,9 +43,8 @@ int THIS_HEAD_CH_ByNames(int kind, std::string_view first, std::string_view seco
 }
 
 int THIS_HEAD_CH(const Item* item, int k) {
-  const char* first = item->kind == kBinaryRule || item->kind == kUnaryRule
-                          ? Name(RHS1_OfItem(item))
-                          : "";
+  const char* first =
+      item->kind == kBinaryRule || item->kind == kUnaryRule ? Name(RHS1_OfItem(item)) : "";
   const char* second = item->kind == kBinaryRule ? Name(RHS2_OfItem(item)) : "";
   const int head = THIS_HEAD_CH_ByNames(item->kind, first, second, k);
   if (head >= 0) return head;

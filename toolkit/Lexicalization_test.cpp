@@ -59,7 +59,8 @@ TEST(LexicalizationTest, HeadChildOfABinaryRuleByItsNames) {
 //   3 xVB-c xVB-john (VB, john)   4 NP xNN-b (P)   5 xNN-a xNN-mary (NN, mary)
 // Binary rules: 0 S NP xVB-c, 1 NP NP-L@ N, 2 NP N NP-R@, 3 X A-L@ B-R@, 4 NP N NP@,
 // 5 NP N NP.  Terminal rules: 0 xNN-john xxxjohn_, 1 xNN-mary mary_, 2 xVB-john john_, ...
-const char* const kHeadMarkedGrammar = R"(S NP N NP-L@ NP-R@ NP@ A-L@ B-R@ X xNN-a xNN-b xVB-c xNN-john xNN-mary xVB-john ;
+const char* const kHeadMarkedGrammar =
+    R"(S NP N NP-L@ NP-R@ NP@ A-L@ B-R@ X xNN-a xNN-b xVB-c xNN-john xNN-mary xVB-john ;
 john_ xxxjohn_ mary_ n_ ;
 S NP xVB-c ; NP xNN-a ; xNN-a xNN-john ; xNN-b xNN-mary ; xVB-c xVB-john ;
 xNN-john xxxjohn_ ; xNN-mary mary_ ; xVB-john john_ ; NP xNN-b ; xNN-a xNN-mary ;
@@ -100,7 +101,7 @@ TEST_F(LexicalizationGrammarTest, HeadChildOfAnItem) {
 
 TEST_F(LexicalizationGrammarTest, LexicalRuleOfATagAndAWord) {
   const int john = T_NUM_Of("john_"), mary = T_NUM_Of("mary_");
-  EXPECT_EQ(LexicalRuleOf(NT_NUM_Of("xNN-john"), john), 0);  // xNN-john xxxjohn_
+  EXPECT_EQ(LexicalRuleOf(NT_NUM_Of("xNN-john"), john), 0);   // xNN-john xxxjohn_
   EXPECT_EQ(LexicalRuleOf(NT_NUM_Of("xNN-mary"), mary), -1);  // no xxxmary_
   EXPECT_EQ(LexicalRuleOf(NT_NUM_Of("xVB-john"), john), -1);  // john_, not xxxjohn_
   EXPECT_EQ(LexicalRuleOf(NT_NUM_Of("xNN-john"), -1), -1);    // the terminal "---"
@@ -112,9 +113,8 @@ TEST_F(LexicalizationGrammarTest, LexicalSetsOfATagAndOfATagAndAWord) {
     const char* word;  // null: AddLexOnlyForThisPT
     std::vector<int> rules;
   } cases[] = {
-      {"NN", nullptr, {1, 2, 5}}, {"VB", nullptr, {3}},   {"P", nullptr, {0, 4}},
-      {"JJ", nullptr, {}},        {"NN", "mary", {2, 5}}, {"NN", "john", {1}},
-      {"VB", "mary", {}},         {"nn", "john", {}},
+      {"NN", nullptr, {1, 2, 5}}, {"VB", nullptr, {3}}, {"P", nullptr, {0, 4}}, {"JJ", nullptr, {}},
+      {"NN", "mary", {2, 5}},     {"NN", "john", {1}},  {"VB", "mary", {}},     {"nn", "john", {}},
   };
   for (const Case& c : cases) {
     LexSetRecord record;

@@ -111,8 +111,8 @@ std::string EX_INTERN_REP_OF_WORD(std::string_view label);
 std::string TRANS_TO_INTERN_REP_OF_POSTAG(std::string_view tag);  // lower-cased first
 std::string TRANS_TO_INTERN_REP_OF_WORD(std::string_view label);
 
-// ---- The sentence word array (used while core.LEXICALIZED_WSJ is 1, vartok.h): "a0" in slot 0, then the
-// word tokens of the sentence's labels, each once.
+// ---- The sentence word array (used while core.LEXICALIZED_WSJ is 1, vartok.h): "a0" in slot 0,
+// then the word tokens of the sentence's labels, each once.
 void InitArrayOfReps(int n);  // creates it once (n + 2 slots); later calls do nothing
 void EnterRepsToArr(std::string_view text);
 void UpdateRepresArrayForSentence(std::string_view label, int n);

@@ -127,7 +127,8 @@ struct CoreSettings {
   int TakeProbOfTrans = 1;  // lexical probabilities take part in the computation
   double _Lambda_WG = 0.5;
   int _USE_RAM = 1;  // rule applications are cached in memory (RAMcodes)
-  int LEXICALIZED_WSJ = 0;  // 1: the grammar is lexicalized (the sentence word array of UnknownWords is on)
+  // 1: the grammar is lexicalized (the sentence word array of UnknownWords is on).
+  int LEXICALIZED_WSJ = 0;
   // Thresholds of bigram tagging and pruning.
   double O_PRUNE_RATIO = 0, R_PRUNE_RATIO = 0, O_PRUNE_RATIO_GT = 0, R_PRUNE_RATIO_GT = 0;
   double Second_O_PRUNE_RATIO = 0, Second_R_PRUNE_RATIO = 0;

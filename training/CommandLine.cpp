@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace vartok::training {
 
@@ -64,7 +65,10 @@ std::vector<option> ExtractLongOptions() {
   };
 }
 
-const char* const kExtractOptionsHelp =
+namespace {
+
+// The help text; "<unknown>" and "<binarize>" stand for the program's defaults.
+constexpr const char* kOptionsHelp =
     "  -d, --depth N              deepest subtrees, 1 to 30 (default 1: a treebank PCFG)\n"
     "  -s, --max-sites N          subtrees of depth 2 or more have at most N substitution\n"
     "                             sites (default: no bound)\n"
@@ -75,15 +79,16 @@ const char* const kExtractOptionsHelp =
     "  -u, --unknown-threshold X  words seen at most X times become unknown-word\n"
     "                             terminals (default 1); with 0 no word does, and a\n"
     "                             parser then has no terminal for words it never saw\n"
-    "      --unknown CLASSES      the unknown-word terminals: generic (default, all are\n"
+    "      --unknown CLASSES      the unknown-word terminals: generic (all are\n"
     "                             \"xxxunknown_\") or signatures (English word classes by\n"
     "                             capitals, digits and suffixes: \"xxxunknownfING_\",\n"
     "                             \"xxxunknowniCAP_\", \"xxxunknownFSTW_\" for a capitalised\n"
-    "                             first word, ...)\n"
-    "  -b, --binarize HOW         right (default): a node over C1 ... Cn becomes a\n"
-    "                             right-linear chain of \"@\" nodes; head: head-driven\n"
-    "                             Markov binarization, modifiers generated outwards from\n"
-    "                             the head child in chains named by the options below\n"
+    "                             first word, ...); default <unknown>\n"
+    "  -b, --binarize HOW         right: a node over C1 ... Cn becomes a right-linear\n"
+    "                             chain of \"@\" nodes; head: head-driven Markov\n"
+    "                             binarization, modifiers generated outwards from the\n"
+    "                             head child in chains named by the options below;\n"
+    "                             default <binarize>\n"
     "    Head-driven Markov binarization (only with --binarize head):\n"
     "      --horizontal N         previous modifiers in chain names: 0, 1 (default), 2\n"
     "      --vertical N           1 (default), or 2: names carry the parent's category\n"
@@ -96,6 +101,21 @@ const char* const kExtractOptionsHelp =
     "                             (restored trees keep them where they were moved)\n"
     "      --coordination         the head of a coordination is its last conjunct\n"
     "  -f, --form FORM            auto (default), penn, bracketed or coded\n";
+
+void ReplaceOnce(std::string& text, std::string_view what, std::string_view by) {
+  text.replace(text.find(what), what.size(), by);
+}
+
+}  // namespace
+
+std::string ExtractOptionsHelp(const ExtractOptions& defaults) {
+  std::string text = kOptionsHelp;
+  ReplaceOnce(text, "<unknown>",
+              defaults.unknown_words == UnknownWords::kSignatures ? "signatures" : "generic");
+  ReplaceOnce(text, "<binarize>",
+              defaults.binarization == Binarization::kHeadMarkov ? "head" : "right");
+  return text;
+}
 
 bool ExtractOptionReader::Apply(int opt, const char* arg, std::string* error) {
   ExtractOptions& o = *options_;
@@ -193,6 +213,42 @@ std::string ExtractOptionReader::Finish() const {
     return heads::MarkovOptionsError(options_->markov);
   }
   return {};
+}
+
+ExtractCommandLine ParseExtractCommandLine(int argc, char** argv, ExtractOptions* options) {
+  std::vector<option> table = ExtractLongOptions();
+  table.push_back({"quiet", no_argument, nullptr, 'q'});
+  table.push_back({"help", no_argument, nullptr, 'h'});
+  table.push_back({nullptr, 0, nullptr, 0});
+  const std::string short_options = std::string(":") + kExtractShortOptions + "qh";
+  ExtractOptionReader reader(options);
+  ExtractCommandLine line;
+  opterr = 0;
+  optind = 1;
+  int opt;
+  while ((opt = getopt_long(argc, argv, short_options.c_str(), table.data(), nullptr)) != -1) {
+    if (reader.Apply(opt, optarg, &line.error)) {
+      if (!line.error.empty()) return line;
+      continue;
+    }
+    switch (opt) {
+      case 'q':
+        line.quiet = true;
+        break;
+      case 'h':
+        line.help = true;
+        return line;
+      case ':':
+        line.error = std::string("option ") + argv[optind - 1] + " needs a value";
+        return line;
+      default:
+        line.error = std::string("unknown option ") + argv[optind - 1];
+        return line;
+    }
+  }
+  line.error = reader.Finish();
+  for (int k = optind; k < argc; ++k) line.operands.emplace_back(argv[k]);
+  return line;
 }
 
 }  // namespace vartok::training

@@ -12,10 +12,11 @@
 namespace vartok::training {
 
 // The options' short letters for getopt_long ("d:s:w:m:u:f:b:"), their long forms and
-// the help text (two leading blanks, ready to be put under "Options:").
+// the help text (two leading blanks, ready to be put under "Options:"), which names the
+// binarization and unknown-word classes of `defaults` as the defaults.
 extern const char* const kExtractShortOptions;
 std::vector<option> ExtractLongOptions();
-extern const char* const kExtractOptionsHelp;
+std::string ExtractOptionsHelp(const ExtractOptions& defaults);
 
 // Reads the options of ExtractLongOptions into an ExtractOptions.
 class ExtractOptionReader {
@@ -31,5 +32,17 @@ class ExtractOptionReader {
   ExtractOptions* options_;
   std::string markov_option_;  // the first Markov option given
 };
+
+// The command line of vartok-extract and vartok-train: the extraction options, -q/--quiet,
+// -h/--help and the operands.  `error` is the first wrong option or value ("unknown option
+// -x", "option --depth needs a value", "--binarize is right or head", ...); parsing stops
+// there and at --help.
+struct ExtractCommandLine {
+  bool help = false;
+  bool quiet = false;
+  std::string error;
+  std::vector<std::string> operands;
+};
+ExtractCommandLine ParseExtractCommandLine(int argc, char** argv, ExtractOptions* options);
 
 }  // namespace vartok::training

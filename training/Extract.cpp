@@ -251,8 +251,8 @@ std::string NumberText(double value) {
 }
 
 // Step 1: the treebank, prepared, into the scratch file in the coded form.
-void PrepareTreebank(FILE* in, const ExtractOptions& options, FILE* scratch,
-                     TreePreparer& preparer, ExtractReport& report, Progress& progress) {
+void PrepareTreebank(FILE* in, const ExtractOptions& options, FILE* scratch, TreePreparer& preparer,
+                     ExtractReport& report, Progress& progress) {
   CfgTree tree;
   tree.source = options.treebank;
   long skipped = 0;

@@ -71,8 +71,8 @@ struct ExtractOptions {
   double unknown_threshold = 1.0;  // words seen at most this often become unknown; 0: none
   UnknownWords unknown_words = UnknownWords::kGeneric;
   Binarization binarization = Binarization::kRightLinear;
-  heads::MarkovOptions markov;  // with Binarization::kHeadMarkov
-  bool progress = true;         // progress lines on standard error
+  heads::MarkovOptions markov;             // with Binarization::kHeadMarkov
+  bool progress = true;                    // progress lines on standard error
   std::string program = "vartok-extract";  // names the messages
 };
 
@@ -88,7 +88,7 @@ struct ExtractReport {
   long dropped_leaves = 0;       // nonterminal leaves dropped
   long subtree_occurrences = 0;  // subtrees counted, equal ones each time
   long distinct_subtrees = 0;
-  long subtrees = 0;  // kept and numbered
+  long subtrees = 0;       // kept and numbered
   long word_unigrams = 0;  // entries of words.arpa
   long word_bigrams = 0;
   int nonterminals = 0;
@@ -147,7 +147,7 @@ class TreePreparer {
 const char* FormName(TreebankForm form);  // "auto", "penn", "bracketed", "coded"
 bool FormOfName(const std::string& name, TreebankForm* form);
 const char* BinarizationName(Binarization binarization);  // "right-linear", "head-markov"
-const char* UnknownWordsName(UnknownWords unknown);        // "generic", "signatures"
+const char* UnknownWordsName(UnknownWords unknown);       // "generic", "signatures"
 // The form of a treebank from its first tree.
 TreebankForm DetectForm(const std::string& start);
 

@@ -66,8 +66,7 @@ std::vector<std::pair<std::string, std::string>> TrainingManifestEntries(
       {"training.unknown-threshold", NumberText(options.unknown_threshold)},
       {"training.unknown", UnknownWordsName(options.unknown_words)},
       {"training.unknown-terminal", "xxxunknown_"},
-      {"training.binarize",
-       options.binarization == Binarization::kHeadMarkov ? "head" : "right"},
+      {"training.binarize", options.binarization == Binarization::kHeadMarkov ? "head" : "right"},
   };
   if (options.binarization == Binarization::kHeadMarkov) {
     for (const MarkovNumber& n : kMarkovNumbers) {

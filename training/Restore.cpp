@@ -61,7 +61,8 @@ void Relabel(CfgNode* node, const std::vector<std::string>& words, std::size_t& 
   } else if (!training.label_table) {
     node->label = tstrdup(LabelOfName(node->label).c_str());
   }
-  for (unsigned j = 0; j < node->child_count; ++j) Relabel(node->children[j], words, next, training);
+  for (unsigned j = 0; j < node->child_count; ++j)
+    Relabel(node->children[j], words, next, training);
 }
 
 // The artificial symbols over a parse: the model's start symbol and the toolkit's "sss",

@@ -47,25 +47,47 @@ TEST(RestoreTest, ParsesOfTheGrammarBecomeTreebankTrees) {
     const char* restored;
   } cases[] = {
       {"right-linear chain under the start symbol",
-       "(sss (TOP (S (NP (DT x) (NN x)) (S@ (VP (VBZ x)) (ZPT x)))))", "the dog barks .",
-       Binarization::kRightLinear, {{"ZPT", "."}}, true,
+       "(sss (TOP (S (NP (DT x) (NN x)) (S@ (VP (VBZ x)) (ZPT x)))))",
+       "the dog barks .",
+       Binarization::kRightLinear,
+       {{"ZPT", "."}},
+       true,
        "(TOP (S (NP (DT the) (NN dog)) (VP (VBZ barks)) (. .)))"},
       {"a longer chain under the toolkit's other tops",
-       "(ssss (sss@ (X (A x) (X@ (B x) (X@ (C x) (D x))))))", "a b c d",
-       Binarization::kRightLinear, {}, true, "(X (A a) (B b) (C c) (D d))"},
+       "(ssss (sss@ (X (A x) (X@ (B x) (X@ (C x) (D x))))))",
+       "a b c d",
+       Binarization::kRightLinear,
+       {},
+       true,
+       "(X (A a) (B b) (C c) (D d))"},
       {"unknown-word terminals print as the input's words",
-       "(sss (S (NNP xxxunknowniCAP) (VP (VBD xxxunknown))))", "Vinken joined",
-       Binarization::kRightLinear, {}, true, "(S (NNP Vinken) (VP (VBD joined)))"},
+       "(sss (S (NNP xxxunknowniCAP) (VP (VBD xxxunknown))))",
+       "Vinken joined",
+       Binarization::kRightLinear,
+       {},
+       true,
+       "(S (NNP Vinken) (VP (VBD joined)))"},
       {"a model without a label table: the names are read back",
-       "(sss (S (NP (PRPZDL x) (NN x)) (S@ (ZCM x) (ZN61 x))))", "his dog , 61",
-       Binarization::kRightLinear, {}, false, "(S (NP (PRP$ his) (NN dog)) (, ,) (61 61))"},
+       "(sss (S (NP (PRPZDL x) (NN x)) (S@ (ZCM x) (ZN61 x))))",
+       "his dog , 61",
+       Binarization::kRightLinear,
+       {},
+       false,
+       "(S (NP (PRP$ his) (NN dog)) (, ,) (61 61))"},
       {"with a label table, a name it does not list is its own label",
-       "(sss (ZAB (ZN61 x) (ZCM x)))", "61 ,", Binarization::kRightLinear,
-       {{"ZN61", "61"}, {"ZCM", ","}}, true, "(ZAB (61 61) (, ,))"},
+       "(sss (ZAB (ZN61 x) (ZCM x)))",
+       "61 ,",
+       Binarization::kRightLinear,
+       {{"ZN61", "61"}, {"ZCM", ","}},
+       true,
+       "(ZAB (61 61) (, ,))"},
       {"head-driven Markov chains",
        "(sss (TOP (S (S-RRvp-L@ (NP (NP-RRnn-L@ (DT x)) (NN x))) (S@ (VP (VBD x)) "
        "(S-LLvp-R@ (ZPT x))))))",
-       "the man left .", Binarization::kHeadMarkov, {{"ZPT", "."}}, true,
+       "the man left .",
+       Binarization::kHeadMarkov,
+       {{"ZPT", "."}},
+       true,
        "(TOP (S (NP (DT the) (NN man)) (VP (VBD left)) (. .)))"},
   };
   for (const Case& c : cases) {
@@ -150,8 +172,13 @@ TEST(RestoreTest, PreparedTreesOfTheExampleTreebankComeBack) {
   ExtractOptions head;
   head.binarization = Binarization::kHeadMarkov;
   ExtractOptions every = head;
-  every.markov = {.horizontal = 2, .vertical = 2, .head_path = 2, .head_sister = true,
-                  .complements = true, .two_step = true, .coordination = true};
+  every.markov = {.horizontal = 2,
+                  .vertical = 2,
+                  .head_path = 2,
+                  .head_sister = true,
+                  .complements = true,
+                  .two_step = true,
+                  .coordination = true};
   ExtractOptions adjacency = head;
   adjacency.markov.adjacency = true;
   testing::internal::CaptureStderr();  // the head table's warnings

@@ -22,12 +22,16 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 // Scratch folders in use: the toolkit's readers end the process on a malformed tree
 // (Fatal, exit), and the folders must not stay behind then either.
+std::vector<fs::path>& ScratchFolders();
+
+void RemoveScratchFolders() {
+  std::error_code ec;
+  for (const fs::path& folder : ScratchFolders()) fs::remove_all(folder, ec);
+}
+
 std::vector<fs::path>& ScratchFolders() {
   static std::vector<fs::path> folders;
-  static const bool registered = std::atexit([] {
-    std::error_code ec;
-    for (const fs::path& folder : ScratchFolders()) fs::remove_all(folder, ec);
-  }) == 0;
+  static const bool registered = std::atexit(RemoveScratchFolders) == 0;
   (void)registered;
   return folders;
 }
@@ -54,6 +58,16 @@ class ScratchFolder {
 };
 
 }  // namespace
+
+ExtractOptions TrainExtractDefaults() {
+  // The setting that parsed the WSJ sample's development set best (docs/training.md,
+  // bench/parse/run_f1_bench.sh); vartok-extract keeps depth 1 and right-linear chains.
+  ExtractOptions options;
+  options.depth = 2;
+  options.binarization = Binarization::kHeadMarkov;
+  options.unknown_words = UnknownWords::kSignatures;
+  return options;
+}
 
 TrainReport Train(const TrainOptions& options, FILE* log) {
   std::string error;

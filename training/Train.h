@@ -22,8 +22,15 @@
 
 namespace vartok::training {
 
+// The extraction options vartok-train starts from: those of vartok-extract but for
+// head-driven Markov binarization and unknown-word signatures, which parse the WSJ
+// sample's development set better than right-linear chains with one generic unknown
+// word (docs/training.md).
+ExtractOptions TrainExtractDefaults();
+
 struct TrainOptions {
-  ExtractOptions extract;  // the treebank and the extraction's options (output_dir unused)
+  // The treebank and the extraction's options (output_dir unused).
+  ExtractOptions extract = TrainExtractDefaults();
   std::string model_dir;
   std::string tools_dir;  // where gramcomp and chplace are
 };

@@ -85,8 +85,7 @@ void WordNgramCounter::WriteArpa(FILE* out) const {
   }
   std::fputs("\n\\2-grams:\n", out);
   for (const Bigram& b : seen) {
-    const double p =
-        (b.c - std::min(discount, b.c)) / context_[b.h] + lambda[b.h] * unigram(b.w);
+    const double p = (b.c - std::min(discount, b.c)) / context_[b.h] + lambda[b.h] * unigram(b.w);
     std::fprintf(out, "%.6f\t%s %s\n", std::log10(p), names_[b.h].c_str(), names_[b.w].c_str());
   }
   std::fputs("\n\\end\\\n", out);

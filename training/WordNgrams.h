@@ -67,8 +67,8 @@ class WordNgramCounter {
 
   std::unordered_map<std::string, int> ids_;
   std::vector<std::string> names_;
-  std::vector<double> predicted_;  // c(w): as the word after a context
-  std::vector<double> context_;    // c(h): as a context
+  std::vector<double> predicted_;                           // c(w): as the word after a context
+  std::vector<double> context_;                             // c(h): as a context
   std::unordered_map<unsigned long long, double> bigrams_;  // (h << 32 | w) -> c(h w)
   long sentences_ = 0;
 };

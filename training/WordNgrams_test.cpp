@@ -49,8 +49,8 @@ TEST(WordNgramsTest, ProbabilitiesOfTwoSentencesAsCountedByHand) {
   std::string line;
   std::vector<std::string> head;
   for (int k = 0; k < 5 && std::getline(lines, line); ++k) head.push_back(line);
-  EXPECT_EQ(head, (std::vector<std::string>{"\\data\\", "ngram 1=4", "ngram 2=5", "",
-                                            "\\1-grams:"}));
+  EXPECT_EQ(head,
+            (std::vector<std::string>{"\\data\\", "ngram 1=4", "ngram 2=5", "", "\\1-grams:"}));
   struct Expected {
     double log_p, log_bow;
   };
@@ -61,8 +61,8 @@ TEST(WordNgramsTest, ProbabilitiesOfTwoSentencesAsCountedByHand) {
       {"c", {std::log10(1.0 / 6), std::log10(2.0 / 3)}},
   };
   const std::map<std::string, double> bigrams = {
-      {"SMARKER a", std::log10(7.0 / 9)},  {"a b", std::log10(5.0 / 18)},
-      {"a c", std::log10(5.0 / 18)},       {"b SMARKER", std::log10(5.0 / 9)},
+      {"SMARKER a", std::log10(7.0 / 9)}, {"a b", std::log10(5.0 / 18)},
+      {"a c", std::log10(5.0 / 18)},      {"b SMARKER", std::log10(5.0 / 9)},
       {"c SMARKER", std::log10(5.0 / 9)},
   };
   std::vector<std::string> order;

@@ -1,9 +1,6 @@
 // vartok-extract: the grammar of data-oriented parsing from a treebank (training/Extract.h).
-#include <getopt.h>
-
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "CommandLine.h"
 #include "Extract.h"
@@ -51,41 +48,19 @@ int Usage(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace vartok::training;
-  std::vector<option> options_table = ExtractLongOptions();
-  options_table.push_back({"quiet", no_argument, nullptr, 'q'});
-  options_table.push_back({"help", no_argument, nullptr, 'h'});
-  options_table.push_back({nullptr, 0, nullptr, 0});
-  const std::string short_options = std::string(":") + kExtractShortOptions + "qh";
   ExtractOptions options;
-  ExtractOptionReader reader(&options);
-  opterr = 0;
-  int opt;
-  while ((opt = getopt_long(argc, argv, short_options.c_str(), options_table.data(), nullptr)) !=
-         -1) {
-    std::string error;
-    if (reader.Apply(opt, optarg, &error)) {
-      if (!error.empty()) return Usage(error);
-      continue;
-    }
-    switch (opt) {
-      case 'q':
-        options.progress = false;
-        break;
-      case 'h':
-        std::fputs(kHelpHead, stdout);
-        std::fputs(kExtractOptionsHelp, stdout);
-        std::fputs(kHelpTail, stdout);
-        return 0;
-      case ':':
-        return Usage(std::string("option ") + argv[optind - 1] + " needs a value");
-      default:
-        return Usage(std::string("unknown option ") + argv[optind - 1]);
-    }
+  const ExtractCommandLine line = ParseExtractCommandLine(argc, argv, &options);
+  if (line.help) {
+    std::fputs(kHelpHead, stdout);
+    std::fputs(ExtractOptionsHelp(ExtractOptions{}).c_str(), stdout);
+    std::fputs(kHelpTail, stdout);
+    return 0;
   }
-  if (std::string error = reader.Finish(); !error.empty()) return Usage(error);
-  if (argc - optind != 2) return Usage("give a treebank and an output folder");
-  options.treebank = argv[optind];
-  options.output_dir = argv[optind + 1];
+  if (!line.error.empty()) return Usage(line.error);
+  if (line.operands.size() != 2) return Usage("give a treebank and an output folder");
+  options.treebank = line.operands[0];
+  options.output_dir = line.operands[1];
+  options.progress = !line.quiet;
   try {
     Extract(options);
   } catch (const ExtractError& error) {

@@ -1,9 +1,6 @@
 // vartok-train: a model folder for vartok-parse from a treebank (training/Train.h).
-#include <getopt.h>
-
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "CommandLine.h"
 #include "ModelFolder.h"
@@ -31,12 +28,7 @@ constexpr const char* kHelpHead =
     "\n"
     "Options:\n";
 
-// The defaults of vartok-train that differ from vartok-extract's.
-constexpr int kTrainDefaultDepth = 2;
-
 constexpr const char* kHelpTail =
-    "  (vartok-train's default depth is 2, the best measured on the WSJ sample; pass\n"
-    "  -d 1 for a treebank PCFG)\n"
     "  -q, --quiet                no progress on standard error\n"
     "  -h, --help                 this text\n"
     "\n"
@@ -56,46 +48,20 @@ int Usage(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace vartok::training;
-  std::vector<option> options_table = ExtractLongOptions();
-  options_table.push_back({"quiet", no_argument, nullptr, 'q'});
-  options_table.push_back({"help", no_argument, nullptr, 'h'});
-  options_table.push_back({nullptr, 0, nullptr, 0});
-  const std::string short_options = std::string(":") + kExtractShortOptions + "qh";
   TrainOptions options;
-  // vartok-train's own defaults: the setting that parsed best on the WSJ sample
-  // (bench/parse/run_f1_bench.sh, docs/parsing.md); vartok-extract keeps depth 1.
-  options.extract.depth = kTrainDefaultDepth;
-  ExtractOptionReader reader(&options.extract);
-  bool quiet = false;
-  opterr = 0;
-  int opt;
-  while ((opt = getopt_long(argc, argv, short_options.c_str(), options_table.data(), nullptr)) !=
-         -1) {
-    std::string error;
-    if (reader.Apply(opt, optarg, &error)) {
-      if (!error.empty()) return Usage(error);
-      continue;
-    }
-    switch (opt) {
-      case 'q':
-        quiet = true;
-        break;
-      case 'h':
-        std::fputs(kHelpHead, stdout);
-        std::fputs(kExtractOptionsHelp, stdout);
-        std::fputs(kHelpTail, stdout);
-        return 0;
-      case ':':
-        return Usage(std::string("option ") + argv[optind - 1] + " needs a value");
-      default:
-        return Usage(std::string("unknown option ") + argv[optind - 1]);
-    }
+  const ExtractCommandLine line = ParseExtractCommandLine(argc, argv, &options.extract);
+  if (line.help) {
+    std::fputs(kHelpHead, stdout);
+    std::fputs(ExtractOptionsHelp(TrainExtractDefaults()).c_str(), stdout);
+    std::fputs(kHelpTail, stdout);
+    return 0;
   }
-  if (std::string error = reader.Finish(); !error.empty()) return Usage(error);
-  if (argc - optind != 2) return Usage("give a treebank and a model folder");
-  options.extract.treebank = argv[optind];
+  if (!line.error.empty()) return Usage(line.error);
+  if (line.operands.size() != 2) return Usage("give a treebank and a model folder");
+  const bool quiet = line.quiet;
+  options.extract.treebank = line.operands[0];
   options.extract.progress = !quiet;
-  options.model_dir = argv[optind + 1];
+  options.model_dir = line.operands[1];
   options.tools_dir = vartok::model::ProgramDir();
   FILE* null_log = quiet ? std::fopen("/dev/null", "w") : nullptr;
   FILE* log = null_log ? null_log : stderr;
@@ -103,8 +69,7 @@ int main(int argc, char** argv) {
   try {
     TrainReport report = Train(options, log);
     if (!quiet) {
-      std::fprintf(stderr,
-                   "vartok-train: %s: extraction %.2f s, tables %.2f s, together %.2f s\n",
+      std::fprintf(stderr, "vartok-train: %s: extraction %.2f s, tables %.2f s, together %.2f s\n",
                    options.model_dir.c_str(), report.extract_seconds, report.build_seconds,
                    report.extract_seconds + report.build_seconds);
     }

@@ -14,11 +14,6 @@ trap 'rm -rf "$work"' EXIT
 source "$here/../tests/program_check.sh"
 cd "$work" || exit 1
 
-expect() {  # expect NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
-}
 try="Try 'vartok-train --help'.$nl"
 
 # every file a manifest names exists, and the folder holds nothing else
@@ -38,7 +33,8 @@ check "a bad binarization" 2 "" "vartok-train: --binarize is right or head$nl$tr
 check "a bad unknown-word class" 2 "" "vartok-train: --unknown is generic or signatures$nl$try" -- \
   run vartok-train --unknown english a b
 check "a Markov option without head binarization" 2 "" \
-  "vartok-train: --vertical is an option of --binarize head$nl$try" -- run vartok-train --vertical 2 a b
+  "vartok-train: --vertical is an option of --binarize head$nl$try" -- \
+  run vartok-train -b right --vertical 2 a b
 check "a horizontal order out of range" 2 "" "vartok-train: --horizontal is 0, 1 or 2$nl$try" -- \
   run vartok-train -b head --horizontal 3 a b
 check "a missing treebank" 1 "" \
@@ -53,17 +49,21 @@ check "the toy treebank" 0 "" "" -- run vartok-train -q -u 0 toy.mrg toy
 expect "the toy model's files are all registered" files_registered toy
 expect "manifest: the treebank" grep -qx "training.treebank = toy.mrg" toy/manifest
 expect "manifest: its size" grep -qx "training.treebank-bytes = $(stat -c %s toy.mrg)" toy/manifest
-expect "manifest: the options" grep -qx "training.binarize = right" toy/manifest
+# head-driven Markov binarization and signatures are vartok-train's defaults
+expect "manifest: the binarization" grep -qx "training.binarize = head" toy/manifest
+expect "manifest: the unknown words" grep -qx "training.unknown = signatures" toy/manifest
 expect "manifest: the word n-grams" grep -qx "grammar1.word-ngrams = grammar1.words.arpa" toy/manifest
 # the, dog, barks, cat, sees, a, ZPT and SMARKER; the two sentences start with "the"
 expect "word unigrams" grep -qx "ngram 1=8" toy/grammar1.words.arpa
 expect "word bigram of the start" grep -q "	SMARKER the$" toy/grammar1.words.arpa
 expect "no scratch folder left" test -z "$(ls -d toy.[tb]* 2>/dev/null)"
-# S over NP, VP and "." is binarized to S -> NP S@, S@ -> VP ZPT; the sentence below has
-# one parse: TOP(S(NP(the dog) S@(VP(sees NP(the cat)) ZPT(.)))).
+# Right-linear, S over NP, VP and "." is binarized to S -> NP S@, S@ -> VP ZPT; the
+# sentence below has one parse: TOP(S(NP(the dog) S@(VP(sees NP(the cat)) ZPT(.)))).
+"$bin/vartok-train" -q -u 0 -b right --unknown generic toy.mrg toy-right
+expect "manifest: right-linear" grep -qx "training.binarize = right" toy-right/manifest
 printf 'the dog sees the cat .\n' >in.txt
 check "vartok-parse reads the model" 0 "length:6  Number of parses:1$nl" "" -- \
-  bash -c "'$bin/vartok-parse' --count toy | head -1"
+  bash -c "'$bin/vartok-parse' --count toy-right | head -1"
 
 # The same treebank and options give the same folder, also when it replaces a model.
 "$bin/vartok-train" -q -u 0 toy.mrg again
@@ -95,7 +95,7 @@ expect "signature terminals" grep -q "xxxunknownfSx_ xxxunknown_ xxxunknowniCAP_
 
 if [ -f "$wsj" ]; then
   head -n 300 "$wsj" >wsj.mrg
-  for options in "-d 2" "-d 2 -b head --unknown signatures"; do
+  for options in "-d 2 -b right --unknown generic" "-d 2"; do
     # shellcheck disable=SC2086
     "$bin/vartok-train" -q $options wsj.mrg wsj-a 2>/dev/null
     # shellcheck disable=SC2086

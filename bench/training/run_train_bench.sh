@@ -10,7 +10,8 @@
 # Usage: bench/training/run_train_bench.sh [DEPTHS (1 2 3)]
 #   BUILD_DIR (default build) holds bin/vartok-train, bin/gramcomp, bin/chplace.
 #   TREEBANK overrides the treebank.  TRAIN_OPTIONS adds options of vartok-train
-#   (e.g. "--binarize head --unknown signatures").
+#   (e.g. "--binarize right --unknown generic" for the other binarization and unknown
+#   words than its defaults).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=$(realpath "${BUILD_DIR:-build}/bin")

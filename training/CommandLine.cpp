@@ -67,9 +67,10 @@ std::vector<option> ExtractLongOptions() {
 
 namespace {
 
-// The help text; "<unknown>" and "<binarize>" stand for the program's defaults.
+// The help text; "<depth>", "<unknown>" and "<binarize>" stand for the program's defaults.
 constexpr const char* kOptionsHelp =
-    "  -d, --depth N              deepest subtrees, 1 to 30 (default 1: a treebank PCFG)\n"
+    "  -d, --depth N              deepest subtrees, 1 to 30 (default <depth>; 1 gives a\n"
+    "                             treebank PCFG)\n"
     "  -s, --max-sites N          subtrees of depth 2 or more have at most N substitution\n"
     "                             sites (default: no bound)\n"
     "  -w, --max-words N          subtrees of depth 2 or more have at most N words\n"
@@ -110,6 +111,7 @@ void ReplaceOnce(std::string& text, std::string_view what, std::string_view by) 
 
 std::string ExtractOptionsHelp(const ExtractOptions& defaults) {
   std::string text = kOptionsHelp;
+  ReplaceOnce(text, "<depth>", std::to_string(defaults.depth));
   ReplaceOnce(text, "<unknown>",
               defaults.unknown_words == UnknownWords::kSignatures ? "signatures" : "generic");
   ReplaceOnce(text, "<binarize>",

@@ -144,7 +144,6 @@ roundtrip() {
 roundtrip example "$root/examples/penn-sample.mrg" 300
 
 data=$root/../shared/data/wsj-sample
-[ -d "$data" ] || data=/work/shared/data/wsj-sample
 if [ -f "$data/train.raw.mrg" ]; then
   roundtrip wsj "$data/train.raw.mrg" 3396
   run ptb2pro "$data/dev.mrg" dev.pro && run to_right_linear dev.pro dev.rl 2>dev.err

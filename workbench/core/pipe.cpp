@@ -140,7 +140,7 @@ bool make_pipes(int (&ends)[4]) {
 // pipe too, the folder it runs in (none: the workbench's), and what it says,
 // on which descriptor, before it ends with `failure_status` when its program
 // cannot be run.
-struct ChildSpec {
+struct ChildSetup {
   bool error_to_output = false;
   std::string dir;
   std::string not_found;  // the message when the program is not found
@@ -153,7 +153,7 @@ struct ChildSpec {
 // its process id, the parent's ends in ends[1] (write) and ends[2] (read) and
 // the child's closed; -1 after "pipe" or "fork failed" and the system error
 // on standard error.
-pid_t spawn(const std::vector<std::string>& argv, const ChildSpec& spec, int (&ends)[4]) {
+pid_t spawn(const std::vector<std::string>& argv, const ChildSetup& setup, int (&ends)[4]) {
   if (!make_pipes(ends)) {
     std::fprintf(stderr, "pipe: %s\n", std::strerror(errno));
     return -1;
@@ -169,18 +169,18 @@ pid_t spawn(const std::vector<std::string>& argv, const ChildSpec& spec, int (&e
   if (pid == 0) {
     ::dup2(ends[0], 0);
     ::dup2(ends[3], 1);
-    if (spec.error_to_output) ::dup2(ends[3], 2);
+    if (setup.error_to_output) ::dup2(ends[3], 2);
     child_reset();
-    if (!spec.dir.empty() && ::chdir(spec.dir.c_str()) != 0)
-      child_report(2, spec.dir.c_str(), errno);
+    if (!setup.dir.empty() && ::chdir(setup.dir.c_str()) != 0)
+      child_report(2, setup.dir.c_str(), errno);
     ::execvp(args.pointers[0], args.pointers.data());
     const int e = errno;
     if (e == ENOENT)
-      child_write(spec.not_found_fd, spec.not_found.c_str());
+      child_write(setup.not_found_fd, setup.not_found.c_str());
     else
       child_report(2, args.pointers[0], e);
     child_report(2, "execvp", e);
-    ::_exit(spec.failure_status);
+    ::_exit(setup.failure_status);
   }
   close_fd(ends[0]);
   close_fd(ends[3]);
@@ -283,10 +283,10 @@ bool serving = false;  // link_input is running
 bool forkandpipe(const std::vector<std::string>& argv) {
   if (argv.empty()) error("pipe called with no argument");
   ensure_sigchld_pipe();
-  ChildSpec spec;
-  spec.not_found = argv[0] + ": command not found.\n";
+  ChildSetup setup;
+  setup.not_found = argv[0] + ": command not found.\n";
   int ends[4];
-  const pid_t pid = spawn(argv, spec, ends);
+  const pid_t pid = spawn(argv, setup, ends);
   if (pid < 0) return false;
   prolog.prolog_io[1] = ends[1];
   prolog.prolog_io[2] = ends[2];
@@ -569,14 +569,14 @@ bool fork_n_wait(const std::string& input_text, std::string& output,
     struct sigaction& action;
     ~RestoreSigpipe() { ::sigaction(SIGPIPE, &action, nullptr); }
   } restore{previous};
-  ChildSpec spec;
-  spec.error_to_output = true;
-  spec.dir = dir;
-  spec.not_found = argv[0] + ":file not found.\n";
-  spec.not_found_fd = 2;
-  spec.failure_status = 1;
+  ChildSetup setup;
+  setup.error_to_output = true;
+  setup.dir = dir;
+  setup.not_found = argv[0] + ":file not found.\n";
+  setup.not_found_fd = 2;
+  setup.failure_status = 1;
   int ends[4];
-  const pid_t pid = spawn(argv, spec, ends);
+  const pid_t pid = spawn(argv, setup, ends);
   if (pid < 0) return false;
   int to_child = ends[1], from_child = ends[2];
   ::fcntl(to_child, F_SETFL, ::fcntl(to_child, F_GETFL) | O_NONBLOCK);

@@ -6,14 +6,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "DERFOREST.h"
 #include "DefsGrammar.h"
 #include "GrammarNames.h"
+#include "InsideOutside.h"
 #include "ParseForest.h"
+#include "Probab.h"
+#include "R_Apps.h"
 #include "SetsHashed.h"
 #include "ShowAux.h"
 #include "chart/ChartArena.h"
 #include "chart/ChartParse.h"
+#include "tnew.h"
 
 namespace vartok::driver {
 
@@ -39,6 +45,35 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
+CfgNode* Node(const char* label, int kind) {
+  CfgNode* node = TNEW_CFGNODE();
+  node->label = tstrdup(label);
+  node->kind = kind;
+  return node;
+}
+
+void SetChildren(CfgNode* node, const std::vector<CfgNode*>& children) {
+  node->child_count = static_cast<uint16_t>(children.size());
+  node->children = static_cast<CfgNode**>(talloc(sizeof(CfgNode*) * (children.size() + 1)));
+  for (std::size_t k = 0; k < children.size(); ++k) node->children[k] = children[k];
+}
+
+// The tag of the likeliest lexical rule of a terminal code (null when it has none).
+const char* LikeliestTag(int terminal) {
+  if (terminal < 0) return nullptr;
+  const char* tag = nullptr;
+  double best = ZERO_PROB;
+  TMapOn_Rules_Of(Term_Ptr_Of(terminal), [&](int rule) {
+    R_Apps* apps = R_AppsOf(rule, kTermRule);
+    double p = apps && apps->RootsNum > 0 ? Prob_From_R(rule, kTermRule, 0, 1) : ZERO_PROB;
+    if (!tag || (!IsZeroProb(p) && (IsZeroProb(best) || p > best))) {
+      tag = Name(LHS_OfR(rule, kTermRule));
+      best = p;
+    }
+  });
+  return tag;
+}
+
 // Installs the throwing exit handler for the lifetime of one run.
 struct RunScope {
   RunScope() { SetExitHandler(ThrowParseExit); }
@@ -49,6 +84,20 @@ struct RunScope {
 };
 
 }  // namespace
+
+static void PrintTree(CfgNode* tree, const std::vector<std::string>& words, long line_number,
+                      const Options& options) {
+  std::string text = options.printer ? options.printer(tree, words) : BracketedTreeText(tree);
+  if (text.empty()) {
+    std::fprintf(stderr, "vartok-parse: line %ld: the tree could not be printed; fallback tree\n",
+                 line_number);
+    tfree();
+    text = options.printer ? options.printer(FallbackTree(words), words) : std::string();
+  }
+  std::fputs(text.c_str(), TraceOut());
+  std::fputs(options.printer ? "\n" : ".\n", TraceOut());
+  tfree();
+}
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
@@ -66,13 +115,45 @@ std::string InputTerminal(std::string_view word) {
   return TerminalOfWord(word);
 }
 
+CfgNode* FallbackTree(const std::vector<std::string>& words) {
+  std::vector<CfgNode*> tags;
+  int error = core.ERROR;
+  for (const std::string& w : words) {
+    std::string terminal = InputTerminal(w);
+    int t = T_NUM_Of(terminal.c_str());
+    if (t < 0) t = T_NUM_Of(GetUnknownSym());
+    const char* tag = LikeliestTag(t);
+    CfgNode* node = Node(tag ? tag : "XX", 1);
+    SetChildren(node, {Node(terminal.c_str(), 2)});
+    tags.push_back(node);
+  }
+  core.ERROR = error;
+  CfgNode* top = Node("TOP", 1);
+  SetChildren(top, tags);
+  CfgNode* root = Node(grammar.NTArray ? Name(grammar.StartNonterminal) : "sss", 1);
+  SetChildren(root, {top});
+  root->address = 1;
+  return root;
+}
+
 SentenceResult AnswerLine(std::string_view line, long line_number, const Options& options) {
   double start = CpuSeconds();
   SentenceResult result;
   std::vector<std::string> words = SplitWords(line);
   std::vector<std::string> terminals;
   std::vector<const char*> terms, originals;
-  for (const std::string& w : words) terminals.push_back(InputTerminal(w));
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    terminals.push_back(InputTerminal(words[k]));
+    if (options.unknown_class && grammar.TermsArray) {
+      // An unknown word's class terminal, when the grammar has that class.
+      int error = core.ERROR;
+      if (T_NUM_Of(terminals.back().c_str()) < 0) {
+        std::string cls = options.unknown_class(words[k], k == 0);
+        if (T_NUM_Of(cls.c_str()) >= 0) terminals.back() = cls;
+      }
+      core.ERROR = error;
+    }
+  }
   for (std::size_t k = 0; k < words.size(); ++k) {
     terms.push_back(terminals[k].c_str());
     originals.push_back(words[k].c_str());
@@ -88,6 +169,8 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
       core._sen_length = n;
       NumOfNodesInPF(nullptr);
       CountNodesInTAB(nullptr, n);
+    } else {
+      PrintTree(FallbackTree(words), words, line_number, options);
     }
     return result;
   }
@@ -95,6 +178,7 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
   RunScope scope;
   ChartTable* table = nullptr;
   ParForest* forest = nullptr;
+  CfgNode* tree = nullptr;
   int* tags = nullptr;
   core.ERROR = 0;
   core.ErIsUnknownW = 0;
@@ -110,10 +194,19 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
     PARSE(&table, tags, n, nullptr);
     result.fill_seconds = CpuSeconds() - start;
     forest = GenParF(table, n);
+    if (!options.count) {
+      // Only the items of complete parses get forests.
+      if (!ParForestEmpty(forest)) FreeUnvalidItems(table, n);
+      Duo counters{0, 0};
+      PRINT_CHOSEN_TREE = 0;  // printed below, in the form the options ask for
+      CompDFTable(table, n, &counters);
+      MaxGlobalRecallRate(table, ParForestEmpty(forest) ? nullptr : forest->StartItems, n);
+      if (const Item* chosen = ChosenStartItem()) tree = ChosenTreeOf(chosen);
+    }
   } catch (const ParseExit& e) {
     result.exit_code = e.code;
-    std::fprintf(stderr, "vartok-parse: line %ld: %s (exit code %d)\n", line_number,
-                 ExitMeaning(e.code), e.code);
+    std::fprintf(stderr, "vartok-parse: line %ld: %s (exit code %d)%s\n", line_number,
+                 ExitMeaning(e.code), e.code, options.count ? "" : ": the fallback tree");
     FreeParForest(forest);
     forest = nullptr;
     table = nullptr;
@@ -121,6 +214,15 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
   if (options.count) {
     NumOfNodesInPF(forest);
     CountNodesInTAB(table, n);
+  } else {
+    if (!tree) {
+      if (result.exit_code == 0) {
+        std::fprintf(stderr, "vartok-parse: line %ld: no tree chosen: the fallback tree\n",
+                     line_number);
+      }
+      tree = FallbackTree(words);
+    }
+    PrintTree(tree, words, line_number, options);
   }
   if (forest) {
     for (PList c = forest->StartItems; c; c = c->next) {

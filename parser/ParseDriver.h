@@ -13,14 +13,32 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace vartok {
+struct CfgNode;
+}
+
 namespace vartok::driver {
 
+// Prints a chosen (or fallback) tree, as a tree over the grammar's symbols, on one line
+// without the newline; `words` are the input words.
+using TreePrinter =
+    std::function<std::string(vartok::CfgNode* tree, const std::vector<std::string>& words)>;
+
 struct Options {
-  bool count = false;     // answer with NumOfNodesInPF and CountNodesInTAB
+  bool count = false;  // answer with NumOfNodesInPF and CountNodesInTAB
+  // Otherwise each line is answered with its tree: the derivation forest, the parse of
+  // maximal blended recall (InsideOutside.h), printed by `printer` (null: the bracketed
+  // form "(sss,[(S,[...])])").  A line without a parse gets the fallback tree (the
+  // start symbol over TOP over the words' likeliest tags) and a message.
+  TreePrinter printer;
+  // The terminal an input word the grammar does not know stands as (`first`: the
+  // sentence's first word), tried before the unknown-word terminal; null: none.
+  std::function<std::string(std::string_view word, bool first)> unknown_class;
   bool stats = false;     // chart size and time per sentence on standard error
   bool progress = false;  // a counter on standard error
 };
@@ -29,6 +47,11 @@ struct Options {
 std::vector<std::string> SplitWords(std::string_view line);
 // The terminal a word is looked up as.
 std::string InputTerminal(std::string_view word);
+// The fallback tree of a sentence without a parse (tree arena): the start symbol over
+// TOP over one node per word, labelled with the tag of the word's lexical rule of the
+// highest probability (the unknown-word terminal's for an unknown word; "XX" when
+// neither has a rule), over the word's terminal.
+CfgNode* FallbackTree(const std::vector<std::string>& words);
 
 // Figures of one sentence.
 struct SentenceResult {

@@ -51,10 +51,11 @@ expect "model: nothing made" test ! -e badmodel
 # ---- vartok-parse
 "$bin/vartok-model" "$data/english.gram" en 2>/dev/null
 check "parse: no arguments" 2 "" \
-  "Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
+  "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
   -- run vartok-parse
-check "parse: --count is required for now" 2 "" \
-  "vartok-parse: printing the chosen tree is not available yet; use --count$nl" -- run vartok-parse en
+check "parse: --penn and --count" 2 "" \
+  "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
+  -- run vartok-parse --penn --count en
 check "parse: not a model folder" 1 "" \
   "vartok-parse: keep/manifest: No such file or directory (not a model folder? vartok-model makes one)$nl" \
   -- run vartok-parse --count keep
@@ -81,6 +82,26 @@ length:2  Number of parses:  0 (no start items)
 " "working with xxxunknown_ for (blorf_)
 vartok-parse: line 4: empty input (exit code 4)
 " -- run vartok-parse --count en
+
+# The chosen trees.  john sees mary with the dog: the PP under VP (log10 -1.7 for the
+# rules) or under NP (-1.8); with the same words the VP reading has posterior
+# 1 / (1 + 10^-0.1) = 0.557 and its two own constituents (VP over "sees mary" and VP ->
+# VP PP) outweigh the NP reading's two (0.443 each).  mary sees has no parse: the
+# fallback tree, TOP over the likeliest tags (mary only NP, sees only V), under the
+# start symbol; the empty line gets it too.
+printf 'john sees mary with the dog\nmary sees\n\n' >in.txt
+"$bin/vartok-parse" en <in.txt >out.txt 2>err.txt
+expect "parse: trees, one line per input line" test "$(cat out.txt)" = "(S,[(NP,[(john_,[])]),(VP,[(VP,[(V,[(sees_,[])]),(NP,[(mary_,[])])]),(PP,[(P,[(with_,[])]),(NP,[(DT,[(the_,[])]),(N,[(dog_,[])])])])])]).
+(S,[(TOP,[(NP,[(mary_,[])]),(V,[(sees_,[])])])]).
+(S,[(TOP,[])])."
+expect "parse: the fallback is reported" grep -q "^vartok-parse: line 2: no parse (exit code 6): the fallback tree$" err.txt
+expect "parse: the disambiguation's lines" grep -q "^Recall rate: " err.txt
+expect "parse: the blend line on standard error" grep -q "^CFPR (0.00%) + LRR (1.00%) + PaCh (0.00%)$" err.txt
+"$bin/vartok-parse" --lambda 0.5 en <in.txt >/dev/null 2>err.txt
+expect "parse: --lambda" grep -q "^CFPR (0.25%) + LRR (0.50%) + PaCh (0.25%)$" err.txt
+check "parse: --lambda out of range" 2 "" "vartok-parse: --lambda needs a number from 0 to 1, not \"2\"
+Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
+  -- run vartok-parse --lambda 2 en
 
 # Without an unknown-word terminal an unknown word ends its line's run with code 3.
 # jan ziet marie: 7 items (3 words, WW -> WW NP (2), ZIN -> NW WW (2)); jan loopt: 4.

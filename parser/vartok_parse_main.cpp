@@ -1,21 +1,35 @@
 // vartok-parse: the parse driver, a line filter over a model folder.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "InsideOutside.h"
 #include "ModelFolder.h"
+#include "ModelTraining.h"
 #include "ParseDriver.h"
+#include "Restore.h"
+#include "cfgtree.h"
+#include "tnew.h"
 
 namespace {
 
 constexpr std::string_view kHelp =
-    R"help(Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR
+    R"help(Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress] MODEL_DIR
        vartok-parse --help
 
 Parses the sentences on standard input, one per line, with the model in
-MODEL_DIR (made by vartok-model) and answers every line, in input order, on
-standard output.
+MODEL_DIR (made by vartok-train or vartok-model) and answers every line, in
+input order, on standard output: by default with the tree of maximal blended
+recall rate (the derivation forest of data-oriented parsing, the recall rate
+of every constituent from inside and outside probabilities; docs/parsing.md)
+on one line, in the bracketed form over the grammar's symbols:
+  (sss,[(TOP,[(S,[(NP,[(DT,[(the_,[])]),...])])])]).
+A line that cannot be parsed is answered with a fallback tree, TOP over the
+words with their likeliest tags, and a message on standard error, so that
+output line K always answers input line K.
 
 Input
   One sentence per line: words separated by blanks or tabs, tokens as in the
@@ -26,6 +40,13 @@ Input
   probability -10.0 when the grammar has one.
 
 Options
+  --penn      print each tree in Penn style on one line, as the treebank
+              writes it, ready for vartok-eval: binarization undone, the
+              artificial root dropped, labels and words restored, the root
+              labelled TOP
+  --lambda X  the blending weight of the recall rates, 0 to 1 (default 1: each
+              constituent's own posterior; below 1 the rates of its label and
+              of its parent-child pairs in the same span are mixed in)
   --count     answer each line with two lines: the number of parses
                 length:N  Number of parses:P
               (N words; P a whole number, written as 1.234567e+89 from 2^53
@@ -37,10 +58,12 @@ Options
               memory and the processor time to fill the chart and to answer;
               at the end a summary with the largest chart and peak memory
   --progress  a sentence counter on standard error
-  Choosing the best parse and printing its tree is not available yet, so
-  --count is required for now.
 
 Messages (standard error) and exit status
+  Per sentence the disambiguation writes "Constructing the derivation-space
+  ...(1)(2)...", "Sentence Probability P", the blend line "CFPR (..%) + LRR
+  (..%) + PaCh (..%)", "Recall rate: R" and "Sum of recall rate for (i, j) =
+  S" per word.
   working with xxxunknown_ for (WORD)       an unknown word, parsed as such
   vartok-parse: line L: WHAT (exit code C)  the line could not be parsed (C 3:
       an unknown word and no unknown-word terminal, 4: empty line); it is
@@ -51,7 +74,7 @@ Messages (standard error) and exit status
 
 int Usage() {
   std::fputs(
-      "Usage: vartok-parse --count [--stats] [--progress] MODEL_DIR\n"
+      "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress] MODEL_DIR\n"
       "       (vartok-parse --help tells more)\n",
       stderr);
   return 2;
@@ -62,11 +85,25 @@ int Usage() {
 int main(int argc, char** argv) {
   vartok::driver::Options options;
   std::string dir;
+  bool penn = false;
   for (int k = 1; k < argc; ++k) {
     std::string_view arg = argv[k];
     if (arg == "--help" || arg == "-h") {
       std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
       return 0;
+    } else if (arg == "--penn") {
+      penn = true;
+    } else if (arg == "--lambda" || arg.starts_with("--lambda=")) {
+      std::string value =
+          arg == "--lambda" ? (k + 1 < argc ? argv[++k] : "") : std::string(arg.substr(9));
+      char* end = nullptr;
+      double lambda = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end || !(lambda >= 0.0 && lambda <= 1.0)) {
+        std::fprintf(stderr, "vartok-parse: --lambda needs a number from 0 to 1, not \"%s\"\n",
+                     value.c_str());
+        return Usage();
+      }
+      vartok::_Lambda_LRR = lambda;
     } else if (arg == "--count") {
       options.count = true;
     } else if (arg == "--stats") {
@@ -83,17 +120,47 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) return Usage();
-  if (!options.count) {
-    std::fputs("vartok-parse: printing the chosen tree is not available yet; use --count\n",
-               stderr);
-    return 2;
-  }
+  if (options.count && penn) return Usage();
   vartok::model::Model model;
   std::string error;
   if (!vartok::model::LoadModel(dir, &model, &error)) {
     std::fprintf(stderr, "vartok-parse: %s\n", error.c_str());
     return 1;
   }
+  vartok::training::ModelTraining training;
+  if (!vartok::training::ReadModelTraining(model.dir, model.manifest.values, &training, &error)) {
+    std::fprintf(stderr, "vartok-parse: %s\n", error.c_str());
+    return 1;
+  }
+  if (training.unknown_words == vartok::training::UnknownWords::kSignatures) {
+    options.unknown_class = [&training](std::string_view word, bool first) {
+      return vartok::training::UnknownClassOf(word, first, training);
+    };
+  }
+  if (penn) {
+    options.printer = [&training](vartok::CfgNode* tree, const std::vector<std::string>& words) {
+      std::string message;
+      vartok::CfgNode* restored = vartok::training::RestoreTree(tree, words, training, &message);
+      if (!restored) {
+        std::fprintf(stderr, "vartok-parse: %s\n", message.c_str());
+        return std::string();
+      }
+      if (std::strcmp(restored->label, "TOP") != 0) {
+        // A treebank whose trees have another root (or none, "( (S ...) )"): TOP above it.
+        vartok::CfgNode* top = vartok::TNEW_CFGNODE();
+        top->label = vartok::tstrdup("TOP");
+        top->kind = 1;
+        top->child_count = 1;
+        top->children = static_cast<vartok::CfgNode**>(vartok::talloc(sizeof(vartok::CfgNode*)));
+        top->children[0] = restored;
+        restored = top;
+      }
+      return vartok::training::PennTreeText(restored);
+    };
+  }
+  // Result lines of the toolkit (the blend line) go with the messages: standard output
+  // holds one answer per input line.
+  vartok::fpOUT = stderr;
   vartok::driver::RunFilter(stdin, options);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "vartok-parse: writing the output failed: %s\n", std::strerror(errno));

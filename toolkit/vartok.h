@@ -112,7 +112,13 @@ struct CoreSettings {
   int Semi_Interleaved = 0;
   int _DisambiguateB = 0;
   int _REMOVE_PRUNED_ITEMS = 0;
-  int RedDerForest = 0;
+  int RedDerForest = 0;    // derivation forests keep only their valid records
+  int RedDF_CEntries = 0;  // the same for lexical items only
+  int _Whole_DFSpace = 0;  // forest records keep the list of all their child records
+  int _APPLY_PRUNE = 0;
+  int _Allow_Same_Level = 0;  // a unary child on its parent's level is expected
+  int _PARSER_VERSION = 1;
+  int _WORDGRAPH_PROBS_METHOD = 0;  // lexical records blend word and subtree with _Lambda_WG
   int _BIGRAM_PRUNE = 0;
   int _ShowChunks = 0;
   int ERROR = 0;         // set by a failed word lookup

@@ -32,6 +32,12 @@ constexpr const char* kHelpHead =
     "Options:\n";
 
 constexpr const char* kHelpTail =
+    "      --two-grammar          two grammars for two-grammar parsing: grammar 1 the\n"
+    "                             treebank PCFG (depth 1), grammar 2 the DOP grammar of\n"
+    "                             the options above; vartok-parse parses with grammar 1\n"
+    "                             and builds the DOP forest over what it kept\n"
+    "      --tag-model            the tag bigrams written into the grammars as rules, for\n"
+    "                             vartok-parse --tagging\n"
     "  -q, --quiet                no progress on standard error\n"
     "  -h, --help                 this text\n"
     "\n"
@@ -52,6 +58,8 @@ int Usage(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace vartok::training;
   std::vector<option> options_table = ExtractLongOptions();
+  options_table.push_back({"two-grammar", no_argument, nullptr, 1001});
+  options_table.push_back({"tag-model", no_argument, nullptr, 1002});
   options_table.push_back({"quiet", no_argument, nullptr, 'q'});
   options_table.push_back({"help", no_argument, nullptr, 'h'});
   options_table.push_back({nullptr, 0, nullptr, 0});
@@ -71,6 +79,12 @@ int main(int argc, char** argv) {
     switch (opt) {
       case 'q':
         quiet = true;
+        break;
+      case 1001:
+        options.two_grammar = true;
+        break;
+      case 1002:
+        options.tag_model = true;
         break;
       case 'h':
         std::fputs(kHelpHead, stdout);
@@ -95,8 +109,7 @@ int main(int argc, char** argv) {
   try {
     TrainReport report = Train(options, log);
     if (!quiet) {
-      std::fprintf(stderr,
-                   "vartok-train: %s: extraction %.2f s, tables %.2f s, together %.2f s\n",
+      std::fprintf(stderr, "vartok-train: %s: extraction %.2f s, tables %.2f s, together %.2f s\n",
                    options.model_dir.c_str(), report.extract_seconds, report.build_seconds,
                    report.extract_seconds + report.build_seconds);
     }

@@ -37,7 +37,7 @@ echo "model: ${TRAIN_OPTS:--d 2}: grammar 1 $(sed -n 's/^grammar1.node-records =
   's/^grammar2.node-records = //p' "$work/model/manifest")"
 if [ -n "${LIMIT:-}" ]; then
   head -n "$LIMIT" "$dev" >"$work/dev.txt"
-  scripts/penn-words --trees "$gold" | head -n "$LIMIT" >"$work/gold.mrg"
+  scripts/penn-words --trees -n "$LIMIT" "$gold" >"$work/gold.mrg"
   dev="$work/dev.txt"; gold="$work/gold.mrg"
 fi
 sentences=$(wc -l <"$dev")

@@ -121,32 +121,29 @@ void SetEntryState(ChartTable* table, int i, int j, int state) {
   (*cell)->state = state;
 }
 
+namespace {
+
+// The chunks of one entry, each pushed in front of *list.
+void PushChunksOf(const Entry* entry, PList* list) {
+  SetsMapEnded(entry, [&](Item* item) {
+    if (!IsChunk(item)) return;
+    PList cell = CrPList(item);
+    cell->next = *list;
+    *list = cell;
+  });
+}
+
+}  // namespace
+
 PList GetChunksOfTHETABLE(ChartTable* table, int n) {
   PList chunks = nullptr;
-  Entry* entry = n >= 1 ? *ENTRY_Of(table, 0, n) : nullptr;
-  SetsMapEnded(entry, [&](Item* item) {
-    if (IsChunk(item)) {
-      PList cell = CrPList(item);
-      cell->next = chunks;
-      chunks = cell;
-    }
-  });
+  if (n >= 1) PushChunksOf(*ENTRY_Of(table, 0, n), &chunks);
   return chunks;
 }
 
 PList GetRsChunksOfI(ChartTable* table, int i, int n) {
   PList chunks = nullptr;
-  for (int j = n; j > i; --j) {
-    Entry* entry = *ENTRY_Of(table, i, j);
-    if (!entry) continue;
-    SetsMapEnded(entry, [&](Item* item) {
-      if (IsChunk(item)) {
-        PList cell = CrPList(item);
-        cell->next = chunks;
-        chunks = cell;
-      }
-    });
-  }
+  for (int j = n; j > i; --j) PushChunksOf(*ENTRY_Of(table, i, j), &chunks);
   return chunks;
 }
 
@@ -282,14 +279,13 @@ void ResetTable(ChartTable* table, int n) {
   // The entries' indexes are by left side and awaited symbol: grammar 2's codes.
   UseInternGrammar(2);
   MapOnTableEntries(table, n, [&](int i, int j, Entry** cell) {
-    if (*cell) CompactEntry(table, i, j, 1);
+    if (*cell && (*cell)->count > 0) CompactEntry(table, i, j, 1);
   });
 }
 
 PList PRE_PARSE(ChartTable** table, int* tags, int n, Duo* counters) {
   if (!table || !*table) Fatal(stderr, "Err: Create the CKY table first !!\n");
   if (core.ParsingMethod != 2) Fatal(stderr, "Err: Assuming double-parsing here !!\n");
-  PList chunks = nullptr;
   {
     Saved reduced(core.RedDerForest, 1);
     Saved whole_table(core.Semi_Interleaved, 0);  // the first grammar's forest in one go
@@ -306,7 +302,7 @@ PList PRE_PARSE(ChartTable** table, int* tags, int n, Duo* counters) {
     PruneFirstGrammar(*table, forest->StartItems, n);
     FreeParForest(forest);
   }
-  chunks = GetChunksOfTHETABLE(*table, n);
+  PList chunks = GetChunksOfTHETABLE(*table, n);
   // Every entry open and every item untranslated until the chunks close and translate.
   MapBetweenIJ(0, n, [&](int i, int j) {
     SetEntryState(*table, i, j, 1);

@@ -25,6 +25,11 @@
 // cannot parse ends with code 6 without loading it.  A code file that cannot be opened is
 // BindGrammar's "Can't open %s\n" (standard output, status 1).
 //
+// PARSE_AGAIN visits the lexical entries first (their forests), then every entry in table
+// order; an open word's entry is completed there (its unary closure and first-child
+// stages need the entries that start after it, ChartParse.h), longer open entries are
+// completed with the active grammar before their forest is built.
+//
 // Entry states (SetsHashed.h): 2 created, 1 open (parsed with the active grammar), 0
 // closed (settled by the first grammar; only its forest is built).  Item states: after
 // the first grammar's marking 1; a closed entry's items go to 0, a translated item is 1

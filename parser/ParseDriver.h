@@ -30,8 +30,10 @@ using TreePrinter =
     std::function<std::string(vartok::CfgNode* tree, const std::vector<std::string>& words)>;
 
 struct Options {
-  bool count = false;  // answer with NumOfNodesInPF and CountNodesInTAB
-  // Otherwise each line is answered with its tree: the derivation forest, the parse of
+  bool count = false;     // answer with NumOfNodesInPF and CountNodesInTAB
+  bool stats = false;     // chart size and time per sentence on standard error
+  bool progress = false;  // a counter on standard error
+  // Without `count` each line is answered with its tree: the derivation forest, the parse of
   // maximal blended recall (InsideOutside.h), printed by `printer` (null: the bracketed
   // form "(sss,[(S,[...])])").  A line without a parse gets the fallback tree (the
   // start symbol over TOP over the words' likeliest tags) and a message.
@@ -47,8 +49,6 @@ struct Options {
   // Bigram tagging before grammar 1 parses (core._BIGRAM_PRUNE for each line; the caller
   // sets the beams); two-grammar parsing only.
   bool tagging = false;
-  bool stats = false;     // chart size and time per sentence on standard error
-  bool progress = false;  // a counter on standard error
 };
 
 // The words of a line.

@@ -28,10 +28,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 std::vector<fs::path>& ScratchFolders() {
   static std::vector<fs::path> folders;
   static const bool registered = std::atexit([] {
-                                   std::error_code ec;
-                                   for (const fs::path& folder : ScratchFolders())
-                                     fs::remove_all(folder, ec);
-                                 }) == 0;
+    std::error_code ec;
+    for (const fs::path& folder : ScratchFolders()) fs::remove_all(folder, ec);
+  }) == 0;
   (void)registered;
   return folders;
 }
@@ -100,7 +99,7 @@ TrainReport Train(const TrainOptions& options, FILE* log) {
       if (text->empty()) continue;
       std::string with_tags, error;
       if (!AddTagModelRules(ReadText(*text), ngrams, &with_tags, &error)) throw TrainError(error);
-      *text += ".tags";
+      *text = fs::path(*text).replace_filename("grammar-tags.txt").string();
       std::ofstream out(*text, std::ios::binary);
       out << with_tags;
       if (!out.flush()) throw TrainError(*text + ": cannot be written");

@@ -50,7 +50,10 @@ std::vector<Result> ParseAll(int number, const std::vector<std::string>& sentenc
   std::vector<Result> results;
   for (const std::string& s : sentences) {
     testing::internal::CaptureStderr();
-    driver::SentenceResult r = driver::AnswerLine(s, 1, driver::Options{false, true, false});
+    driver::Options options;
+    options.count = true;  // parses and items only
+    options.stats = true;
+    driver::SentenceResult r = driver::AnswerLine(s, 1, options);
     testing::internal::GetCapturedStderr();
     results.push_back({r.parses, r.items});
   }

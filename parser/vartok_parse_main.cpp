@@ -42,7 +42,8 @@ Input
   up as its terminal in the grammar text, as vartok-extract names it ("," is
   "ZCM_", "Nov." is "NovZPT_"; docs/training.md).  A word the grammar does
   not know is parsed as the unknown-word terminal "xxxunknown_" with lexical
-  probability -10.0 when the grammar has one.
+  probability -10.0 when the grammar has one (a model trained with --unknown
+  signatures tries the word's class terminal first).
 
 Options
   --penn      print each tree in Penn style on one line, as the treebank

@@ -5,6 +5,7 @@
 #include "CodeType.h"
 #include "ForestShapes.h"
 #include "ItemLevels.h"
+#include "NgramProbModule.h"
 #include "OptimizeLexicals.h"
 #include "Probab.h"
 #include "R_Apps.h"
@@ -77,7 +78,7 @@ void TakeBestChild(DFPtr* target, DFPtr* child, int side) {
     target->BestRight = child;
     target->RightTerm = child->RightTerm;
     target->TermsKnown = child->TermsKnown;
-    target->Ngram = NgramProbOfCombHook ? NgramProbOfCombHook(target, child, 2) : ZERO_PROB;
+    target->Ngram = NgramProbOfComb(target, child, 2);
   }
 }
 

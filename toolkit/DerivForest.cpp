@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "CodeType.h"
+#include "NgramProbModule.h"
 #include "Probab.h"
 #include "chart/ChartArena.h"
 #include "chart/GrammarBinding.h"
 
 namespace vartok {
-
-NgramCombFn NgramProbOfCombHook = nullptr;
 
 ICPtr* NewICPtr() {
   return ChartNew<ICPtr>();
@@ -280,8 +279,11 @@ double IpMultProbs(double node_prob, double word_prob) {
   return a + b > 0 ? Trans_2_log10(a + b) : ZERO_PROB;
 }
 
-double StartEndNgramProb(const Item*, int) {
-  return 0.0;
+double StartEndNgramProb(const Item* item, int terminal) {
+  double p = 0.0;
+  if (item->start == 0) p = MultProbs(p, GetStartProbOf(terminal));
+  if (item->end == core._sen_length) p = MultProbs(p, GetEndProbOf(terminal));
+  return p;
 }
 
 int DetermineNumOfWs(const Item* item, int) {

@@ -130,15 +130,11 @@ double InterpolatedProb(const DFPtr* record);
 // The record's MPD times the node probability of the item's rule (CodeProbability).
 double MultDFProbability(const Item* item, const DFPtr* record, int node_class);
 double IpMultProbs(double node_prob, double word_prob);
-// The n-gram start/end probability of the item's words (Part of the n-gram module's use;
-// 0.0 while no n-gram tables are installed).
+// The n-gram probability of `terminal` at the sentence's edges the item touches: after
+// the start marker when it starts at 0, before the end marker when it ends at the last
+// word (NgramProbModule.h: 0.0 while n-grams are off or no tables are installed).
 double StartEndNgramProb(const Item* item, int terminal);
 int DetermineNumOfWs(const Item* item, int terminal);
-// The n-gram combination of a target record with a right child (side 2).  Installed by
-// the n-gram module; without one it is the zero value (n-grams take no part).
-using NgramCombFn = double (*)(const DFPtr* left, const DFPtr* right, int side);
-extern NgramCombFn NgramProbOfCombHook;
-
 // ---- Search.
 // The record with node index `index` among `count` records ordered by node index
 // (binary search); null when absent.

@@ -31,6 +31,9 @@ constexpr const char* kHelpHead =
     "\n"
     "Options:\n";
 
+// The defaults of vartok-train that differ from vartok-extract's.
+constexpr int kTrainDefaultDepth = 2;
+
 constexpr const char* kHelpTail =
     "      --two-grammar          two grammars for two-grammar parsing: grammar 1 the\n"
     "                             treebank PCFG (depth 1), grammar 2 the DOP grammar of\n"
@@ -38,6 +41,8 @@ constexpr const char* kHelpTail =
     "                             and builds the DOP forest over what it kept\n"
     "      --tag-model            the tag bigrams written into the grammars as rules, for\n"
     "                             vartok-parse --tagging\n"
+    "  (vartok-train's default depth is 2, the best measured on the WSJ sample; pass\n"
+    "  -d 1 for a treebank PCFG)\n"
     "  -q, --quiet                no progress on standard error\n"
     "  -h, --help                 this text\n"
     "\n"
@@ -65,6 +70,9 @@ int main(int argc, char** argv) {
   options_table.push_back({nullptr, 0, nullptr, 0});
   const std::string short_options = std::string(":") + kExtractShortOptions + "qh";
   TrainOptions options;
+  // vartok-train's own defaults: the setting that parsed best on the WSJ sample
+  // (bench/parse/run_f1_bench.sh, docs/parsing.md); vartok-extract keeps depth 1.
+  options.extract.depth = kTrainDefaultDepth;
   ExtractOptionReader reader(&options.extract);
   bool quiet = false;
   opterr = 0;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ExtractChunks.h"
 #include "ModelNgrams.h"
 #include "chart/GrammarBinding.h"
 
@@ -133,21 +134,42 @@ bool LoadModel(const std::string& dir, Model* model, std::string* error) {
              std::to_string(kFormatVersion) + " (rebuild the model with vartok-model)";
     return false;
   }
-  std::string tables = model->manifest.Get("grammar1.tables");
-  if (tables.empty()) {
-    *error = dir + "/manifest names no grammar1.tables";
+  std::string grammars = model->manifest.Get("grammars");
+  if (grammars != "1" && grammars != "2" && !grammars.empty()) {
+    *error = dir + "/manifest: grammars = " + grammars + ": this program reads 1 or 2";
     return false;
   }
-  model->grammar1 = LoadGrammarText((fs::path(dir) / tables).string(), error);
-  if (!model->grammar1) return false;
-  if (model->grammar1->number() != 1) {
-    *error = dir + "/" + tables + " holds grammar " + std::to_string(model->grammar1->number()) +
-             ", not grammar 1";
-    return false;
+  model->grammars = grammars == "2" ? 2 : 1;
+  if (!LoadModelGrammar(model, 1, error)) return false;
+  if (model->grammars == 2) {
+    SetGrammarLoader([model](int number) {
+      std::string message;
+      if (!LoadModelGrammar(model, number, &message)) {
+        Fatal(stderr, "vartok-parse: %s\n", message.c_str());
+      }
+    });
   }
-  BindGrammar(1, model->grammar1->tables(), dir);
-  InitGrammarNum(1);
   return InstallModelNgrams(dir, model->manifest, error);
+}
+
+bool LoadModelGrammar(Model* model, int number, std::string* error) {
+  const std::string key = "grammar" + std::to_string(number) + ".tables";
+  std::string tables = model->manifest.Get(key);
+  if (tables.empty()) {
+    *error = model->dir + "/manifest names no " + key;
+    return false;
+  }
+  auto& loaded = number == 1 ? model->grammar1 : model->grammar2;
+  loaded = LoadGrammarText((fs::path(model->dir) / tables).string(), error);
+  if (!loaded) return false;
+  if (loaded->number() != number) {
+    *error = model->dir + "/" + tables + " holds grammar " + std::to_string(loaded->number()) +
+             ", not grammar " + std::to_string(number);
+    return false;
+  }
+  BindGrammar(number, loaded->tables(), model->dir);
+  InitGrammarNum(number);
+  return true;
 }
 
 std::string ProgramDir() {
@@ -214,69 +236,98 @@ bool BuildModel(const std::string& grammar_text, const std::string& dir,
     fs::remove_all(work, ec);
     return false;
   };
-  {
-    std::ofstream copy(work / "grammar1.txt", std::ios::binary);
-    copy << text_in.rdbuf();
-    copy.close();
-    if (!copy) return fail((work / "grammar1.txt").string() + ": cannot be written");
-  }
   for (const ModelAdditions::File& file : additions.files) {
     fs::copy_file(file.source, work / file.name, fs::copy_options::overwrite_existing, ec);
     if (ec) return fail(file.source + ": cannot be copied into the model: " + ec.message());
   }
-
-  std::string out, err;
-  std::fprintf(log, "%s: compiling %s ...\n", program, grammar_text.c_str());
-  int status =
-      RunTool(gramcomp, {"-N", "1", "-i", "grammar1.txt", "-o", "grammar1.c"}, work, &out, &err);
-  std::string warnings;
-  std::istringstream err_lines(err);
-  for (std::string line; std::getline(err_lines, line);) {
-    if (line.rfind("finished with", 0) != 0) warnings += "  " + line + "\n";
+  // Grammar `number` from a text: copied in as grammarN.txt, compiled by gramcomp -N N,
+  // chplace -N N, the tables read back and checked against the two binary files.
+  auto compile = [&](int number, std::istream& text,
+                     const std::string& source) -> std::unique_ptr<LoadedGrammar> {
+    const std::string num = std::to_string(number);
+    const std::string text_name = "grammar" + num + ".txt", c_name = "grammar" + num + ".c";
+    {
+      std::ofstream copy(work / text_name, std::ios::binary);
+      copy << text.rdbuf();
+      copy.close();
+      if (!copy) {
+        fail((work / text_name).string() + ": cannot be written");
+        return nullptr;
+      }
+    }
+    std::string out, err;
+    std::fprintf(log, "%s: compiling %s ...\n", program, source.c_str());
+    int status = RunTool(gramcomp, {"-N", num, "-i", text_name, "-o", c_name}, work, &out, &err);
+    std::string warnings;
+    std::istringstream err_lines(err);
+    for (std::string line; std::getline(err_lines, line);) {
+      if (line.rfind("finished with", 0) != 0) warnings += "  " + line + "\n";
+    }
+    if (status != 0 || !Trim(out).empty()) {
+      fail("gramcomp did not accept " + source + " (status " + std::to_string(status) + "):\n" +
+           FirstLines(out, 10) + warnings);
+      return nullptr;
+    }
+    if (!warnings.empty()) std::fprintf(log, "%s: gramcomp warns:\n%s", program, warnings.c_str());
+    status = RunTool(chplace, {"-N", num}, work, &out, &err);
+    if (status != 0) {
+      fail("chplace failed (status " + std::to_string(status) + "):\n" + FirstLines(err, 10));
+      return nullptr;
+    }
+    std::string load_error;
+    auto loaded = LoadGrammarText((work / c_name).string(), &load_error);
+    if (!loaded) {
+      fail(load_error);
+      return nullptr;
+    }
+    const GrammarTablesRef& t = loaded->tables();
+    BindGrammar(number, t, work.string());  // checks the two binary files against the tables
+    UnbindGrammars();
+    if (t.EpsRSize > 0) {
+      std::fprintf(log,
+                   "%s: note: the %d epsilon rules are not used by the parser "
+                   "(spans are never empty)\n",
+                   program, t.EpsRSize);
+    }
+    return loaded;
+  };
+  auto grammar = compile(1, text_in, grammar_text);
+  if (!grammar) return false;
+  std::unique_ptr<LoadedGrammar> second;
+  if (!additions.second_grammar.empty()) {
+    std::ifstream second_in(additions.second_grammar, std::ios::binary);
+    if (!second_in) return fail(additions.second_grammar + ": " + std::strerror(errno));
+    second = compile(2, second_in, additions.second_grammar);
+    if (!second) return false;
   }
-  if (status != 0 || !Trim(out).empty()) {
-    return fail("gramcomp did not accept " + grammar_text + " (status " + std::to_string(status) +
-                "):\n" + FirstLines(out, 10) + warnings);
-  }
-  if (!warnings.empty()) std::fprintf(log, "%s: gramcomp warns:\n%s", program, warnings.c_str());
-  status = RunTool(chplace, {"-N", "1"}, work, &out, &err);
-  if (status != 0) {
-    return fail("chplace failed (status " + std::to_string(status) + "):\n" + FirstLines(err, 10));
-  }
-
-  std::string load_error;
-  auto grammar = LoadGrammarText((work / "grammar1.c").string(), &load_error);
-  if (!grammar) return fail(load_error);
   const GrammarTablesRef& t = grammar->tables();
-  BindGrammar(1, t, work.string());  // checks the two binary files against the tables
-  UnbindGrammars();
-  if (t.EpsRSize > 0) {
-    std::fprintf(log,
-                 "%s: note: the %d epsilon rules are not used by the parser "
-                 "(spans are never empty)\n",
-                 program, t.EpsRSize);
-  }
+  // The grammarN.* lines of one grammar.
+  auto grammar_lines = [](std::ostream& out, int number, const std::string& source,
+                          const GrammarTablesRef& g) {
+    const std::string p = "grammar" + std::to_string(number) + ".";
+    out << p << "source = " << fs::path(source).filename().string() << "\n"
+        << p << "text = " << p << "txt\n"
+        << p << "tables = " << p << "c\n"
+        << p << "codes = " << g.CodeBINName << "\n"
+        << p << "child-places = " << g.ChPlBINName << "\n"
+        << p << "start = " << (g.NonTSize > 0 ? g.NTArray[g.StartNonterminal].NT : "") << "\n"
+        << p << "nonterminals = " << g.NonTSize << "\n"
+        << p << "terminals = " << g.TermsSize << "\n"
+        << p << "terminal-rules = " << g.TRSize << "\n"
+        << p << "unary-rules = " << g.URSize << "\n"
+        << p << "binary-rules = " << g.BRSize << "\n"
+        << p << "epsilon-rules = " << g.EpsRSize << "\n"
+        << p << "node-records = " << g.CodesSize << "\n"
+        << p << "subtrees = " << g.TheProbOfSize << "\n";
+  };
 
   std::ofstream manifest(work / kManifestName);
   manifest << "# vartok model folder (docs/model-folder.md)\n"
            << "format-version = " << kFormatVersion << "\n"
-           << "grammars = 1\n"
-           << "symbols = grammar-names\n"
-           << "grammar1.source = " << fs::path(grammar_text).filename().string() << "\n"
-           << "grammar1.text = grammar1.txt\n"
-           << "grammar1.tables = grammar1.c\n"
-           << "grammar1.codes = " << t.CodeBINName << "\n"
-           << "grammar1.child-places = " << t.ChPlBINName << "\n"
-           << "grammar1.start = " << (t.NonTSize > 0 ? t.NTArray[t.StartNonterminal].NT : "")
-           << "\n"
-           << "grammar1.nonterminals = " << t.NonTSize << "\n"
-           << "grammar1.terminals = " << t.TermsSize << "\n"
-           << "grammar1.terminal-rules = " << t.TRSize << "\n"
-           << "grammar1.unary-rules = " << t.URSize << "\n"
-           << "grammar1.binary-rules = " << t.BRSize << "\n"
-           << "grammar1.epsilon-rules = " << t.EpsRSize << "\n"
-           << "grammar1.node-records = " << t.CodesSize << "\n"
-           << "grammar1.subtrees = " << t.TheProbOfSize << "\n";
+           << "grammars = " << (second ? 2 : 1) << "\n"
+           << "symbols = grammar-names\n";
+  grammar_lines(manifest, 1, grammar_text, t);
+  if (second) grammar_lines(manifest, 2, additions.second_grammar, second->tables());
   for (const ModelAdditions::File& file : additions.files) {
     manifest << ManifestLine(file.key, file.name);
   }

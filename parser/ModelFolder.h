@@ -36,16 +36,24 @@ struct Manifest {
 // Reads MODEL_DIR/manifest; false with a message in *error.
 bool ReadManifest(const std::string& dir, Manifest* manifest, std::string* error);
 
-// A model in memory: its grammar tables (bound as grammar 1 by LoadModel).
+// A model in memory: its grammar tables (bound as grammar 1 by LoadModel; a two-grammar
+// model's grammar 2 when a sentence first needs it).
 struct Model {
   std::string dir;
   Manifest manifest;
+  int grammars = 1;  // the manifest's "grammars": 1, or 2 for two-grammar parsing
   std::unique_ptr<LoadedGrammar> grammar1;
+  std::unique_ptr<LoadedGrammar> grammar2;
 };
 
 // Loads the model and makes grammar 1 the active grammar; installs the word n-gram
-// tables the manifest names (ModelNgrams.h).  False with a message.
+// tables the manifest names (ModelNgrams.h).  A model of two grammars gets a grammar
+// loader (ExtractChunks.h) that loads and binds grammar 2 when two-grammar parsing first
+// reaches it (a fault then ends the process with the message, status 1); `model` must
+// outlive the parsing.  False with a message.
 bool LoadModel(const std::string& dir, Model* model, std::string* error);
+// Loads and binds grammar `number` (1 or 2) of a loaded model's folder.
+bool LoadModelGrammar(Model* model, int number, std::string* error);
 
 // What a build puts into the folder beyond the grammar (vartok-train: the extraction's
 // settings, unary chains and n-gram tables, and the training's manifest lines).
@@ -58,6 +66,9 @@ struct ModelAdditions {
   };
   std::vector<File> files;  // registered right after the grammar1.* lines
   std::vector<std::pair<std::string, std::string>> entries;  // further lines, at the end
+  // A second grammar text: the folder holds two grammars (two-grammar parsing), this one
+  // as grammar 2 (grammar2.txt, grammar2.c, .CodesList.bin2, .ChildPlace.bin2).
+  std::string second_grammar;
 };
 
 // The folder a path names, without a final "/" (so that "model/" and "model" build the

@@ -10,6 +10,7 @@
 
 #include "DERFOREST.h"
 #include "DefsGrammar.h"
+#include "ExtractChunks.h"
 #include "GrammarNames.h"
 #include "InsideOutside.h"
 #include "ParseForest.h"
@@ -184,24 +185,36 @@ SentenceResult AnswerLine(std::string_view line, long line_number, const Options
   core.ErIsUnknownW = 0;
   try {
     Word* sentence = NewSentence(terms.data(), originals.data(), n);
-    tags = TagSentence(sentence);
-    if (core.ERROR == 1) {
-      core.ERROR = 0;
-      TagUnknownWs(sentence, tags);
-      if (core.ERROR && IsSentence()) EXIT(3);
-    }
-    table = CrTable(n);
-    PARSE(&table, tags, n, nullptr);
-    result.fill_seconds = CpuSeconds() - start;
-    forest = GenParF(table, n);
-    if (!options.count) {
-      // Only the items of complete parses get forests.
-      if (!ParForestEmpty(forest)) FreeUnvalidItems(table, n);
+    if (options.two_grammar) {
+      core._BIGRAM_PRUNE = options.tagging ? 1 : 0;
       Duo counters{0, 0};
-      PRINT_CHOSEN_TREE = 0;  // printed below, in the form the options ask for
-      CompDFTable(table, n, &counters);
-      MaxGlobalRecallRate(table, ParForestEmpty(forest) ? nullptr : forest->StartItems, n);
-      if (const Item* chosen = ChosenStartItem()) tree = ChosenTreeOf(chosen);
+      Double_PARSE(&table, sentence, &tags, n, &forest, &counters);
+      result.fill_seconds = CpuSeconds() - start;
+      if (!options.count) {
+        PRINT_CHOSEN_TREE = 0;
+        MaxGlobalRecallRate(table, ParForestEmpty(forest) ? nullptr : forest->StartItems, n);
+        if (const Item* chosen = ChosenStartItem()) tree = ChosenTreeOf(chosen);
+      }
+    } else {
+      tags = TagSentence(sentence);
+      if (core.ERROR == 1) {
+        core.ERROR = 0;
+        TagUnknownWs(sentence, tags);
+        if (core.ERROR && IsSentence()) EXIT(3);
+      }
+      table = CrTable(n);
+      PARSE(&table, tags, n, nullptr);
+      result.fill_seconds = CpuSeconds() - start;
+      forest = GenParF(table, n);
+      if (!options.count) {
+        // Only the items of complete parses get forests.
+        if (!ParForestEmpty(forest)) FreeUnvalidItems(table, n);
+        Duo counters{0, 0};
+        PRINT_CHOSEN_TREE = 0;  // printed below, in the form the options ask for
+        CompDFTable(table, n, &counters);
+        MaxGlobalRecallRate(table, ParForestEmpty(forest) ? nullptr : forest->StartItems, n);
+        if (const Item* chosen = ChosenStartItem()) tree = ChosenTreeOf(chosen);
+      }
     }
   } catch (const ParseExit& e) {
     result.exit_code = e.code;

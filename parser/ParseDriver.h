@@ -41,6 +41,14 @@ struct Options {
   // The terminal an input word the grammar does not know stands as (`first`: the
   // sentence's first word), tried before the unknown-word terminal; null: none.
   std::function<std::string(std::string_view word, bool first)> unknown_class;
+  // Two-grammar parsing (Double_PARSE, ExtractChunks.h): grammar 1 parses, its complete
+  // parses (minus what its beam drops) are translated and grammar 2 builds the forest
+  // over them.  The caller sets core.ParsingMethod 2, Semi_Interleaved and
+  // _DisambiguateB, and binds grammar 1 (grammar 2 through the grammar loader).
+  bool two_grammar = false;
+  // Bigram tagging before grammar 1 parses (core._BIGRAM_PRUNE for each line; the caller
+  // sets the beams); two-grammar parsing only.
+  bool tagging = false;
 };
 
 // The words of a line.

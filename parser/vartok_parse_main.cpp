@@ -1,4 +1,5 @@
 // vartok-parse: the parse driver, a line filter over a model folder.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -6,18 +7,22 @@
 #include <string_view>
 #include <vector>
 
+#include "ExtractChunks.h"
 #include "InsideOutside.h"
 #include "ModelFolder.h"
 #include "ModelTraining.h"
 #include "ParseDriver.h"
 #include "Restore.h"
+#include "bigram_Pruning.h"
 #include "cfgtree.h"
+#include "chart/Pruning.h"
 #include "tnew.h"
 
 namespace {
 
 constexpr std::string_view kHelp =
-    R"help(Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress] MODEL_DIR
+    R"help(Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]
+                    [--one-grammar | --first-beam X --tagging --tag-beam X] MODEL_DIR
        vartok-parse --help
 
 Parses the sentences on standard input, one per line, with the model in
@@ -60,6 +65,19 @@ Options
               at the end a summary with the largest chart and peak memory
   --progress  a sentence counter on standard error
 
+Two-grammar models (vartok-train --two-grammar; docs/parsing.md)
+  A model of two grammars is parsed in two steps: the coarse grammar 1 parses
+  the sentence, the items of its complete parses are handed to the DOP grammar
+  2, which builds the derivation forest over them only.
+  --first-beam X  drop every constituent of grammar 1 whose posterior
+              probability lies more than X below 1 (log10 units: 4 keeps
+              posteriors from 1/10000 on) before grammar 2 sees it (default
+              4; "none" keeps all)
+  --tagging   narrow the words' tags by the model's tag bigrams before grammar
+              1 parses (vartok-train --tag-model)
+  --tag-beam X  the tagging beam, log10 units (default 3)
+  --one-grammar  parse with grammar 2 alone (as a one-grammar model)
+
 Messages (standard error) and exit status
   Per sentence the disambiguation writes "Constructing the derivation-space
   ...(1)(2)...", "Sentence Probability P", the blend line "CFPR (..%) + LRR
@@ -75,7 +93,8 @@ Messages (standard error) and exit status
 
 int Usage() {
   std::fputs(
-      "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress] MODEL_DIR\n"
+      "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]\n"
+      "                    [--one-grammar | --first-beam X --tagging --tag-beam X] MODEL_DIR\n"
       "       (vartok-parse --help tells more)\n",
       stderr);
   return 2;
@@ -87,6 +106,8 @@ int main(int argc, char** argv) {
   vartok::driver::Options options;
   std::string dir;
   bool penn = false;
+  bool one_grammar = false;
+  double first_beam = 4.0, tag_beam = 3.0;
   for (int k = 1; k < argc; ++k) {
     std::string_view arg = argv[k];
     if (arg == "--help" || arg == "-h") {
@@ -105,6 +126,20 @@ int main(int argc, char** argv) {
         return Usage();
       }
       vartok::_Lambda_LRR = lambda;
+    } else if (arg == "--first-beam" || arg == "--tag-beam") {
+      std::string value = k + 1 < argc ? argv[++k] : "";
+      char* end = nullptr;
+      double beam = value == "none" ? vartok::kUnboundedBeam : std::strtod(value.c_str(), &end);
+      if (value.empty() || (end && *end) || !(beam >= 0.0)) {
+        std::fprintf(stderr, "vartok-parse: %s needs a number from 0 on, not \"%s\"\n", argv[k - 1],
+                     value.c_str());
+        return Usage();
+      }
+      (arg == "--first-beam" ? first_beam : tag_beam) = std::min(beam, vartok::kUnboundedBeam);
+    } else if (arg == "--tagging") {
+      options.tagging = true;
+    } else if (arg == "--one-grammar") {
+      one_grammar = true;
     } else if (arg == "--count") {
       options.count = true;
     } else if (arg == "--stats") {
@@ -127,6 +162,22 @@ int main(int argc, char** argv) {
   if (!vartok::model::LoadModel(dir, &model, &error)) {
     std::fprintf(stderr, "vartok-parse: %s\n", error.c_str());
     return 1;
+  }
+  if (model.grammars == 2 && one_grammar) {
+    if (!vartok::model::LoadModelGrammar(&model, 2, &error)) {
+      std::fprintf(stderr, "vartok-parse: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (model.grammars == 2) {
+    options.two_grammar = true;
+    vartok::core.ParsingMethod = 2;
+    vartok::core.Semi_Interleaved = 1;
+    vartok::core._DisambiguateB = 1;
+    vartok::FirstGrammarBeam = first_beam;
+    // Global tagging, one pass with the beam.
+    vartok::core._BI_RATIO = vartok::core._BI_RATIO_UNKNOWNS = vartok::core._LB_RATIO = tag_beam;
+    vartok::core._STEP_RATIO = 1;
+    vartok::bigram._BI_TAGGING_VERSION = 1;
   }
   vartok::training::ModelTraining training;
   if (!vartok::training::ReadModelTraining(model.dir, model.manifest.values, &training, &error)) {

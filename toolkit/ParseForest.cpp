@@ -1,5 +1,6 @@
 #include "ParseForest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -51,6 +52,105 @@ void MarkPF(PList list) {
   }
 }
 
+namespace {
+
+// Marks items valid from a list, breadth first (depth kept in Item::spare), descending
+// through the earlier items and, unless left_spine, the child lists.
+void MarkFrom(PList list, bool left_spine, bool depths) {
+  std::vector<Item*> level, next;
+  auto reach = [&](Item* item, int depth) {
+    if (!item || item->state == kFreedItem) return;
+    if (item->state == 1) {
+      if (depths && item->spare > depth) item->spare = static_cast<uint16_t>(depth);
+      return;
+    }
+    item->state = 1;
+    if (depths) item->spare = static_cast<uint16_t>(std::min(depth, 0xffff));
+    next.push_back(item);
+  };
+  for (PList c = list; c; c = c->next) reach(static_cast<Item*>(c->elem), 0);
+  for (int depth = 1; !next.empty(); ++depth) {
+    level.swap(next);
+    next.clear();
+    for (Item* item : level) {
+      for (const AddedByCell& cell : item->AddedBy) {
+        reach(cell.elem, depth);
+        if (left_spine) continue;
+        for (PList c = cell.data; c; c = c->next) reach(static_cast<Item*>(c->elem), depth);
+      }
+    }
+  }
+}
+
+// Chunk records: start-symbol items of the spans inside (i, j), longer spans first; with
+// a marking, an item already marked is inside an earlier chunk.
+ParForest* Chunks(ChartTable* table, int i, int j, void (*mark)(PList)) {
+  ParForest* forest = InitParF();
+  PList* tail = &forest->StartItems;
+  std::vector<std::pair<int, int>> spans;
+  MapBetweenIJ(i, j, [&](int a, int b) { spans.emplace_back(a, b); });
+  for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+    SetsMapEnded(*ENTRY_Of(table, it->first, it->second), [&](Item* item) {
+      if (!StartSymbolsItem(item) || item->state == kFreedItem) return;
+      if (mark && item->state == 1) return;
+      *tail = CrPList(item);
+      if (mark) mark(*tail);
+      tail = &(*tail)->next;
+    });
+  }
+  return forest;
+}
+
+}  // namespace
+
+void MarkPFLeftSpineOnly(PList list) {
+  MarkFrom(list, true, false);
+}
+
+void MarkPFDown(PList list) {
+  MarkPF(list);
+}
+
+void MarkPFOLD(PList list) {
+  MarkFrom(list, false, true);
+}
+
+void MarkPFChValid(PList list) {
+  for (PList c = list; c; c = c->next) {
+    Item* item = static_cast<Item*>(c->elem);
+    if (item && item->state != kFreedItem) item->state = 1;
+  }
+}
+
+PList AllStartItems(ChartTable* table, int n) {
+  PList list = nullptr;
+  MapOnTableEntries(table, n, [&](int, int, Entry** cell) {
+    SetsMapEnded(*cell, [&](Item* item) {
+      if (!StartSymbolsItem(item)) return;
+      PList c = CrPList(item);
+      c->next = list;
+      list = c;
+    });
+  });
+  return list;
+}
+
+ParForest* GenChunks(ChartTable* table, int n) {
+  return Chunks(table, 0, n, MarkPF);
+}
+
+ParForest* GenChunksLeftSpineOnly(ChartTable* table, int n) {
+  return Chunks(table, 0, n, MarkPFLeftSpineOnly);
+}
+
+ParForest* GenChunksBetweenIJ(ChartTable* table, int i, int j) {
+  return Chunks(table, i, j, MarkPF);
+}
+
+ParForest* GenChunksBetweenIJII(ChartTable* table, int i, int j) {
+  return Chunks(table, i, j, nullptr);
+}
+
 ParForest* GenParF(ChartTable* table, int n) {
   ParForest* forest = InitParF();
   forest->StartItems = StartItemsList(table, n);
@@ -75,6 +175,77 @@ void ParForestMap(const ParForest* forest, int which, const std::function<void(I
   if (!forest) return;
   PListMapV(which == 0 ? forest->StartItems : forest->Second,
             [&](void* elem) { fn(static_cast<Item*>(elem)); });
+}
+
+}  // namespace vartok
+
+namespace vartok {
+
+void PrntLst(PList list) {
+  for (PList c = list; c; c = c->next) fPItem(TraceOut(), static_cast<Item*>(c->elem));
+}
+
+void ShowParF(const ParForest* forest) {
+  FILE* out = TraceOut();
+  std::fputs("\nThe Parse Forest is\n", out);
+  std::fputs("Starts\n", out);
+  if (forest) PrntLst(forest->StartItems);
+  std::fputs("\n-----\n", out);
+  std::fputs("Ends\n", out);
+  if (forest) PrntLst(forest->Second);
+  std::fputs("\n", out);
+}
+
+void VoidPrnt(const Item* item) {
+  FILE* out = TraceOut();
+  std::fprintf(out, "Level %d\n", item ? item->level : 0);
+  fPItem(out, item);
+  if (!item) return;
+  std::fputs("Its decendent is\n", out);
+  PointerMap<char> shown;
+  std::vector<const Item*> stack{item};
+  while (!stack.empty()) {
+    const Item* it = stack.back();
+    stack.pop_back();
+    for (uint32_t k = it->AddedBy.count; k-- > 0;) {
+      const AddedByCell& cell = it->AddedBy.cells[k];
+      for (PList c = cell.data; c; c = c->next) {
+        if (shown.Put(c->elem, 1)) stack.push_back(static_cast<const Item*>(c->elem));
+      }
+      if (cell.elem && shown.Put(cell.elem, 1)) stack.push_back(cell.elem);
+    }
+    if (it != item) fPItem(out, it);
+  }
+}
+
+void VDownPrnt(const Item* item) {
+  FILE* out = TraceOut();
+  fPItem(out, item);
+  std::fputs("-----------\n", out);
+  if (!item) return;
+  std::fputs("Its decendent is\n", out);
+  for (const AddedByCell& cell : item->AddedBy) {
+    fPItem(out, cell.elem);
+    PrntLst(cell.data);
+  }
+}
+
+void VUpPrnt(const Item* parent, const Item* item) {
+  FILE* out = TraceOut();
+  std::fputs("-----------\n", out);
+  std::fputs("Its parent is\n", out);
+  fPItem(out, parent);
+  fPItem(out, item);
+}
+
+void PrntTD(ChartTable* table, int n) {
+  MapOnTableEntries(table, n, [](int, int, Entry** cell) {
+    SetsMapValid(*cell, [](Item* item) { fPItem(TraceOut(), item); });
+  });
+}
+
+int sameadd(const Item* a, const Item* b) {
+  return a && b && a->start == b->start && a->end == b->end ? 1 : 0;
 }
 
 }  // namespace vartok

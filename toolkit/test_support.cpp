@@ -6,6 +6,7 @@
 #include "BigramProduction.h"
 #include "CorpusSpecific.h"
 #include "ExtraTrans.h"
+#include "ExtractChunks.h"
 #include "FrequencyFilters.h"
 #include "G12G2.h"
 #include "GramWriter.h"
@@ -61,6 +62,7 @@ void ResetToolkitState() {
   ResetNgramModule();
   ResetBigramPruning();
   FreeG1toG2();
+  ResetExtractChunks();
   heads::FreeRPtrs();
   heads::ResetLexicalize();
   heads::Which_Corpus = 0;

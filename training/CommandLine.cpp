@@ -217,8 +217,18 @@ std::string ExtractOptionReader::Finish() const {
   return {};
 }
 
-ExtractCommandLine ParseExtractCommandLine(int argc, char** argv, ExtractOptions* options) {
+bool ExtractCommandLine::Has(const std::string& flag) const {
+  for (const std::string& given : flags_given)
+    if (given == flag) return true;
+  return false;
+}
+
+ExtractCommandLine ParseExtractCommandLine(int argc, char** argv, ExtractOptions* options,
+                                           const std::vector<std::string>& flags) {
+  constexpr int kFirstFlag = 1000;  // getopt values of the program's own flags
   std::vector<option> table = ExtractLongOptions();
+  for (size_t k = 0; k < flags.size(); ++k)
+    table.push_back({flags[k].c_str(), no_argument, nullptr, kFirstFlag + static_cast<int>(k)});
   table.push_back({"quiet", no_argument, nullptr, 'q'});
   table.push_back({"help", no_argument, nullptr, 'h'});
   table.push_back({nullptr, 0, nullptr, 0});
@@ -231,6 +241,10 @@ ExtractCommandLine ParseExtractCommandLine(int argc, char** argv, ExtractOptions
   while ((opt = getopt_long(argc, argv, short_options.c_str(), table.data(), nullptr)) != -1) {
     if (reader.Apply(opt, optarg, &line.error)) {
       if (!line.error.empty()) return line;
+      continue;
+    }
+    if (opt >= kFirstFlag && opt < kFirstFlag + static_cast<int>(flags.size())) {
+      line.flags_given.push_back(flags[opt - kFirstFlag]);
       continue;
     }
     switch (opt) {

@@ -37,12 +37,17 @@ class ExtractOptionReader {
 // -h/--help and the operands.  `error` is the first wrong option or value ("unknown option
 // -x", "option --depth needs a value", "--binarize is right or head", ...); parsing stops
 // there and at --help.
+// `flags` are a program's own long options without a value (vartok-train's
+// "two-grammar"); those given are in `flags_given`.
 struct ExtractCommandLine {
   bool help = false;
   bool quiet = false;
   std::string error;
   std::vector<std::string> operands;
+  std::vector<std::string> flags_given;
+  bool Has(const std::string& flag) const;
 };
-ExtractCommandLine ParseExtractCommandLine(int argc, char** argv, ExtractOptions* options);
+ExtractCommandLine ParseExtractCommandLine(int argc, char** argv, ExtractOptions* options,
+                                           const std::vector<std::string>& flags = {});
 
 }  // namespace vartok::training

@@ -5,10 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "ModelFolder.h"
 #include "ModelTraining.h"
+#include "TagModelRules.h"
 
 namespace vartok::training {
 
@@ -57,6 +60,14 @@ class ScratchFolder {
   fs::path path_;
 };
 
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TrainError(path + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 ExtractOptions TrainExtractDefaults() {
@@ -86,7 +97,28 @@ TrainReport Train(const TrainOptions& options, FILE* log) {
   TrainReport report;
   auto start = std::chrono::steady_clock::now();
   report.extract = Extract(extract);
+  std::string grammar_text = (scratch.path() / "grammar.txt").string();
+  std::string first_text;
+  if (options.two_grammar) {
+    ExtractOptions coarse = extract;
+    coarse.depth = 1;
+    coarse.output_dir = (scratch.path() / "first").string();
+    Extract(coarse);
+    first_text = coarse.output_dir + "/grammar.txt";
+  }
   report.extract_seconds = SecondsSince(start);
+  if (options.tag_model) {
+    std::string ngrams = ReadText((scratch.path() / "ngrams.txt").string());
+    for (std::string* text : {&grammar_text, &first_text}) {
+      if (text->empty()) continue;
+      std::string with_tags, error;
+      if (!AddTagModelRules(ReadText(*text), ngrams, &with_tags, &error)) throw TrainError(error);
+      *text = fs::path(*text).replace_filename("grammar-tags.txt").string();
+      std::ofstream out(*text, std::ios::binary);
+      out << with_tags;
+      if (!out.flush()) throw TrainError(*text + ": cannot be written");
+    }
+  }
 
   model::ModelAdditions additions;
   additions.program = "vartok-train";
@@ -105,8 +137,13 @@ TrainReport Train(const TrainOptions& options, FILE* log) {
   }
   additions.entries =
       TrainingManifestEntries(extract, report.extract, static_cast<long long>(treebank_bytes));
+  if (options.two_grammar) {
+    additions.entries.emplace_back("training.first-depth", "1");
+    additions.second_grammar = grammar_text;
+  }
+  if (options.tag_model) additions.entries.emplace_back("training.tag-model", "yes");
   start = std::chrono::steady_clock::now();
-  if (!model::BuildModel((scratch.path() / "grammar.txt").string(), options.model_dir,
+  if (!model::BuildModel(options.two_grammar ? first_text : grammar_text, options.model_dir,
                          options.tools_dir, log, &error, additions)) {
     throw TrainError(error);
   }

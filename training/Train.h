@@ -8,9 +8,12 @@
 //   grammar1.unary-chains   grammar1.unary.c        the unary-chain tables
 //   grammar1.tag-ngrams     grammar1.tag-ngrams.txt the tag bigrams and unigrams
 //   grammar1.word-ngrams    grammar1.words.arpa     the word bigram model (WordNgrams.h)
-// and the manifest gets the training's lines (ModelTraining.h): the treebank's name and
-// size, every option, the grammar's sizes.  Nothing in the folder depends on the time or
-// the folder's name: the same treebank and options give a byte-identical folder.  The
+// With two_grammar the extraction runs twice, at depth 1 for grammar 1 and with the
+// options for grammar 2 (the files above and the training lines are grammar 2's, and
+// training.first-depth = 1 is added); with tag_model the grammar texts get the tag model
+// (training.tag-model = yes).  The manifest gets the training's lines (ModelTraining.h): the
+// treebank's name and size, every option, the grammar's sizes.  Nothing in the folder depends on
+// the time or the folder's name: the same treebank and options give a byte-identical folder.  The
 // times of the two steps go to the log (standard error) only.
 #pragma once
 
@@ -33,6 +36,12 @@ struct TrainOptions {
   ExtractOptions extract = TrainExtractDefaults();
   std::string model_dir;
   std::string tools_dir;  // where gramcomp and chplace are
+  // A two-grammar model: grammar 1 a treebank PCFG (the same extraction at depth 1),
+  // grammar 2 the DOP grammar of `extract` (two-grammar parsing, ExtractChunks.h).
+  bool two_grammar = false;
+  // The tag bigram model of the extraction written into every grammar of the model as
+  // "xxxBI"/"xxxUI" rules (AddTagModelRules), for bigram tagging.
+  bool tag_model = false;
 };
 
 struct TrainReport {

@@ -29,6 +29,12 @@ constexpr const char* kHelpHead =
     "Options:\n";
 
 constexpr const char* kHelpTail =
+    "      --two-grammar          two grammars for two-grammar parsing: grammar 1 the\n"
+    "                             treebank PCFG (depth 1), grammar 2 the DOP grammar of\n"
+    "                             the options above; vartok-parse parses with grammar 1\n"
+    "                             and builds the DOP forest over what it kept\n"
+    "      --tag-model            the tag bigrams written into the grammars as rules, for\n"
+    "                             vartok-parse --tagging\n"
     "  -q, --quiet                no progress on standard error\n"
     "  -h, --help                 this text\n"
     "\n"
@@ -49,7 +55,8 @@ int Usage(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace vartok::training;
   TrainOptions options;
-  const ExtractCommandLine line = ParseExtractCommandLine(argc, argv, &options.extract);
+  const ExtractCommandLine line =
+      ParseExtractCommandLine(argc, argv, &options.extract, {"two-grammar", "tag-model"});
   if (line.help) {
     std::fputs(kHelpHead, stdout);
     std::fputs(ExtractOptionsHelp(TrainExtractDefaults()).c_str(), stdout);
@@ -59,6 +66,8 @@ int main(int argc, char** argv) {
   if (!line.error.empty()) return Usage(line.error);
   if (line.operands.size() != 2) return Usage("give a treebank and a model folder");
   const bool quiet = line.quiet;
+  options.two_grammar = line.Has("two-grammar");
+  options.tag_model = line.Has("tag-model");
   options.extract.treebank = line.operands[0];
   options.extract.progress = !quiet;
   options.model_dir = line.operands[1];

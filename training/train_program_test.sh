@@ -19,7 +19,7 @@ try="Try 'vartok-train --help'.$nl"
 # every file a manifest names exists, and the folder holds nothing else
 files_registered() {
   local dir=$1 names
-  names=$(awk -F' = ' '$1 ~ /^grammar1\.(text|tables|codes|child-places|settings|unary-chains|tag-ngrams|word-ngrams)$/ { print $2 }' \
+  names=$(awk -F' = ' '$1 ~ /^grammar[12]\.(text|tables|codes|child-places|settings|unary-chains|tag-ngrams|word-ngrams)$/ { print $2 }' \
     "$dir/manifest" | sort)
   [ "$names" = "$(cd "$dir" && ls -A | grep -vx manifest | sort)" ]
 }
@@ -92,6 +92,30 @@ expect "manifest: the unknown-word classes" grep -qx "training.unknown = signatu
 # Seen once: barks and sees (class fSx: a final "s"), cat (too short for a class), "."
 # (its name ZPT is capitalised: iCAP) and a.
 expect "signature terminals" grep -q "xxxunknownfSx_ xxxunknown_ xxxunknowniCAP_ ;" head/grammar1.txt
+
+# A two-grammar model of the bundled treebank: grammar 1 the PCFG, grammar 2 the DOP
+# grammar, both with the tag model; vartok-parse answers every line in both modes, a
+# sentence that the PCFG cannot parse with the fallback tree and the line's message.
+sample="$here/../examples/penn-sample.mrg"
+"$bin/vartok-train" -q --two-grammar --tag-model -d 2 "$sample" two 2>/dev/null
+expect "two grammars: the manifest" grep -qx "grammars = 2" two/manifest
+expect "two grammars: grammar 1 is the PCFG, grammar 2 has more records" awk -F' = ' '
+  $1 == "grammar1.node-records" { a = $2 } $1 == "grammar2.node-records" { b = $2 }
+  $1 == "grammar1.subtrees" { s = $2 } END { exit !(a == s && b > a) }' two/manifest
+expect "two grammars: the training lines" grep -qx "training.first-depth = 1" two/manifest
+expect "two grammars: the tag model in both" grep -q "^xxxBI " two/grammar2.txt
+expect "two grammars: files registered" files_registered two
+"$here/../scripts/penn-words" -n 20 "$sample" >two.txt
+printf 'the\n' >>two.txt
+for mode in "" "--tagging --first-beam 2" "--one-grammar"; do
+  # shellcheck disable=SC2086
+  "$bin/vartok-parse" --penn $mode two <two.txt >two.mrg 2>two.err
+  expect "two grammars ($mode): a line per line" test "$(wc -l <two.mrg)" = 21
+  expect "two grammars ($mode): no fallback for the treebank's sentences" \
+    test "$(grep -c 'fallback' two.err)" = 1
+done
+expect "two grammars: the PCFG's empty forest" grep -q "^Empty-forest from first grammar$" <(
+  printf 'the\n' | "$bin/vartok-parse" two 2>&1 >/dev/null)
 
 if [ -f "$wsj" ]; then
   head -n 300 "$wsj" >wsj.mrg

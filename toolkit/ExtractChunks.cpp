@@ -1,0 +1,472 @@
+#include "ExtractChunks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "DERFOREST.h"
+#include "DefsGrammar.h"
+#include "G12G2.h"
+#include "InsideOutside.h"
+#include "ItemLevels.h"
+#include "Probab.h"
+#include "SetsHashed.h"
+#include "bigram_Pruning.h"
+#include "chart/ChartArena.h"
+#include "chart/ChartParse.h"
+#include "chart/GrammarBinding.h"
+#include "chart/PointerMap.h"
+#include "chart/Pruning.h"
+
+namespace vartok {
+
+int _Preserve_Probs_From_First = 0;
+double FirstGrammarBeam = kUnboundedBeam;
+
+namespace {
+
+GrammarLoader& Loader() {
+  static GrammarLoader loader;
+  return loader;
+}
+
+// Restores an int setting when the scope ends (also when EXIT throws).
+class Saved {
+ public:
+  Saved(int& setting, int value) : setting_(setting), old_(setting) { setting = value; }
+  ~Saved() { setting_ = old_; }
+  Saved(const Saved&) = delete;
+  Saved& operator=(const Saved&) = delete;
+
+ private:
+  int& setting_;
+  int old_;
+};
+
+// The current input's word records by position.
+std::vector<Word*> WordsOfInput(int n) {
+  std::vector<Word*> words(n, nullptr);
+  int k = 0;
+  for (Word* w = core.S; w && k < n; w = w->next) words[k++] = w;
+  return words;
+}
+
+// Tags of the current input in the active grammar (a word without a terminal gets the
+// unknown-word terminal; without one either, a word sequence ends with code 3).
+int* TagInput(Word* sentence) {
+  core.ERROR = 0;
+  int* tags = TagSentence(sentence);
+  if (core.ERROR == 1) {
+    core.ERROR = 0;
+    TagUnknownWs(sentence, tags);
+    if (core.ERROR && IsSentence()) {
+      std::free(tags);
+      EXIT(3);
+    }
+  }
+  return tags;
+}
+
+bool Pruned(const Item* item) {
+  return item->flags & kPrunedHere;
+}
+
+// A complete start-symbol item with root records that carry probability (either form of
+// the forest, DERFOREST.h).
+bool IsChunk(const Item* item) {
+  return StartSymbolsItem(item) && !Pruned(item) && item->forest &&
+         !IsZeroProb(InsideProbOfItemRoots(item));
+}
+
+}  // namespace
+
+void SetGrammarLoader(GrammarLoader loader) {
+  Loader() = std::move(loader);
+}
+
+void UseGrammar(int k) {
+  if (k != 1 && k != 2) Fatal(stderr, "Err: GNum is not 1 or 2 in Init\n");
+  if (!BoundGrammarOf(k) && Loader()) Loader()(k);
+  InitGrammarNum(k);
+  Init_Various_PriorProbs_Tables();
+}
+
+void InitGrammarNumE(int k) {
+  UseInternGrammar(k);
+}
+
+int SetRedDerF(int value) {
+  int old = core.RedDerForest;
+  core.RedDerForest = value;
+  return old;
+}
+
+void CloseExternGrammar() {
+  ResetBuffering();
+}
+
+void CloseGrammar(Duo* counters) {
+  CloseExternGrammar();
+  if (counters) *counters = Duo{0, 0};
+}
+
+int StateOfEntry(ChartTable* table, int i, int j) {
+  Entry* entry = *ENTRY_Of(table, i, j);
+  return entry ? entry->state : 2;
+}
+
+void SetEntryState(ChartTable* table, int i, int j, int state) {
+  Entry** cell = ENTRY_Of(table, i, j);
+  if (!*cell) NewEntry(table, i, j, 0);
+  (*cell)->state = state;
+}
+
+namespace {
+
+// The chunks of one entry, each pushed in front of *list.
+void PushChunksOf(const Entry* entry, PList* list) {
+  SetsMapEnded(entry, [&](Item* item) {
+    if (!IsChunk(item)) return;
+    PList cell = CrPList(item);
+    cell->next = *list;
+    *list = cell;
+  });
+}
+
+}  // namespace
+
+PList GetChunksOfTHETABLE(ChartTable* table, int n) {
+  PList chunks = nullptr;
+  if (n >= 1) PushChunksOf(*ENTRY_Of(table, 0, n), &chunks);
+  return chunks;
+}
+
+PList GetRsChunksOfI(ChartTable* table, int i, int n) {
+  PList chunks = nullptr;
+  for (int j = n; j > i; --j) PushChunksOf(*ENTRY_Of(table, i, j), &chunks);
+  return chunks;
+}
+
+void PruneFirstGrammar(ChartTable* table, PList start_items, int n) {
+  if (!start_items || FirstGrammarBeam >= kUnboundedBeam) return;
+  ComputeOutsidePerItem(table, start_items, n);
+  // Ended items outside the beam, then (children first) every item left without a
+  // derivation over kept items.
+  MapOnTableEntries(table, n, [&](int, int, Entry** cell) {
+    if (!*cell) return;
+    MapOnLevelsOf(*cell, [&](Item* item) {
+      if (item->state == kFreedItem) return;
+      if (EndedItem(item)) {
+        double rate = item->prob[0];
+        if (IsZeroProb(rate) || rate < -FirstGrammarBeam) item->flags |= kPrunedHere;
+      }
+      if (Pruned(item) || item->kind == kTermRule) return;
+      bool derived = false;
+      for (const AddedByCell& c : item->AddedBy) {
+        if (!c.elem || Pruned(c.elem) || c.elem->state == kFreedItem) continue;
+        if (item->kind == kBinaryRule && item->dot == 3) {
+          for (PList d = c.data; d && !derived; d = d->next) {
+            derived = !Pruned(static_cast<Item*>(d->elem));
+          }
+        } else {
+          derived = true;
+        }
+        if (derived) break;
+      }
+      if (!derived) item->flags |= kPrunedHere;
+    });
+  });
+}
+
+void CLOSED_Between(ChartTable* table, int i, int j) {
+  MapBetweenIJ(i, j, [&](int a, int b) { SetEntryState(table, a, b, 0); });
+}
+
+void TransferChunks(ChartTable* table, PList chunks) {
+  for (PList c = chunks; c; c = c->next) {
+    Item* item = static_cast<Item*>(c->elem);
+    if (!item) Fatal(stderr, "Err: item is null in ExtractChunks\n");
+    if (StateOfEntry(table, item->start, item->end) != 0)
+      CLOSED_Between(table, item->start, item->end);
+  }
+}
+
+void TransChnksOfI(Item* item) {
+  std::vector<Item*> stack{item};
+  auto push = [&](Item* child) {
+    if (!child) Fatal(stderr, "Err: item is null in ExtractChunks\n");
+    if (child->state == 0 && !Pruned(child)) stack.push_back(child);
+  };
+  while (!stack.empty()) {
+    Item* it = stack.back();
+    stack.pop_back();
+    if (it->state != 0) continue;
+    if (it->RuleNum < 0) Fatal(stderr, "Err: a NULL rule found\n");
+    int mapped = GlobalG1toG2 ? TransFormRNum(it) : -1;
+    if (mapped < 0) Fatal(stderr, "Err in translation in TransChnksOfI\n");
+    it->RuleNumG1 = it->RuleNum;
+    it->RuleNum = mapped;
+    it->state = 1;
+    // Last first, as the list was built.
+    for (uint32_t k = it->AddedBy.count; k-- > 0;) {
+      const AddedByCell& cell = it->AddedBy.cells[k];
+      if (Pruned(cell.elem)) continue;
+      push(cell.elem);
+      for (PList d = cell.data; d; d = d->next) push(static_cast<Item*>(d->elem));
+    }
+  }
+}
+
+void TransInternOfChunks(PList chunks) {
+  for (PList c = chunks; c; c = c->next) TransChnksOfI(static_cast<Item*>(c->elem));
+}
+
+void MarkWholeChunks(ChartTable* table, PList chunks) {
+  TransferChunks(table, chunks);
+  TransInternOfChunks(chunks);
+}
+
+void ResetTable(ChartTable* table, int n) {
+  // Surviving items: translated ones (state 1); their added-by lists are rebuilt over
+  // surviving items, a child list filtered once however many cells share it.
+  PointerMap<PList> filtered;
+  auto keep = [](const Item* item) { return item && item->state == 1; };
+  auto rebuilt = [&](PList list) -> PList {
+    if (PList* done = filtered.Find(list)) return *done;
+    std::vector<Item*> kept;
+    for (PList d = list; d; d = d->next) {
+      if (keep(static_cast<Item*>(d->elem))) kept.push_back(static_cast<Item*>(d->elem));
+    }
+    PList head = nullptr;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+      auto* cell = static_cast<PListCell*>(ChartAlloc(sizeof(PListCell)));
+      cell->elem = *it;
+      cell->next = head;
+      head = cell;
+    }
+    filtered.Put(list, head);
+    return head;
+  };
+  std::vector<AddedByCell> cells;
+  MapOnTableEntries(table, n, [&](int, int, Entry** cell) {
+    if (!*cell) return;
+    XSetsMap(*cell, [&](Item* item) {
+      if (item->state == kFreedItem) return;
+      if (item->state != 1) {
+        FreeItem(item);
+        return;
+      }
+      cells.clear();
+      for (const AddedByCell& c : item->AddedBy) {
+        if (!keep(c.elem)) continue;
+        PList data = c.data ? rebuilt(c.data) : nullptr;
+        if (c.data && !data) continue;
+        cells.push_back(AddedByCell{c.elem, data});
+      }
+      FreeDerForestOfItem(item);
+      item->AddedBy = AddedByList{nullptr, 0, 0};
+      if (!cells.empty()) {
+        item->AddedBy.cells = ChartNew<AddedByCell>(cells.size());
+        for (const AddedByCell& c : cells) item->AddedBy.cells[item->AddedBy.count++] = c;
+        item->AddedBy.cap = item->AddedBy.count;
+      }
+      item->flags = 0;
+      item->count = 0;
+      item->BestChildren = nullptr;
+      if (!_Preserve_Probs_From_First) item->prob[0] = item->prob[1] = ZERO_PROB;
+    });
+  });
+  // The entries' indexes are by left side and awaited symbol: grammar 2's codes.
+  UseInternGrammar(2);
+  MapOnTableEntries(table, n, [&](int i, int j, Entry** cell) {
+    if (*cell && (*cell)->count > 0) CompactEntry(table, i, j, 1);
+  });
+}
+
+PList PRE_PARSE(ChartTable** table, int* tags, int n, Duo* counters) {
+  if (!table || !*table) Fatal(stderr, "Err: Create the CKY table first !!\n");
+  if (core.ParsingMethod != 2) Fatal(stderr, "Err: Assuming double-parsing here !!\n");
+  {
+    Saved reduced(core.RedDerForest, 1);
+    Saved whole_table(core.Semi_Interleaved, 0);  // the first grammar's forest in one go
+    CrParF();
+    if (core._BIGRAM_PRUNE && core._DisambiguateB && InitTagModel()) {
+      std::vector<Word*> words = WordsOfInput(n);
+      for (int i = 0; i < n; ++i) InitLexicalEntry(*table, i, words[i], tags[i]);
+      *table = BiGramPosTagging(*table, counters, n);
+    }
+    PARSE(table, tags, n, counters);
+    ParForest* forest = GenParF(*table, n);
+    FreeUnvalidItems(*table, n);
+    CompDFTable(*table, n, counters);
+    PruneFirstGrammar(*table, forest->StartItems, n);
+    FreeParForest(forest);
+  }
+  PList chunks = GetChunksOfTHETABLE(*table, n);
+  // Every entry open and every item untranslated until the chunks close and translate.
+  MapBetweenIJ(0, n, [&](int i, int j) {
+    SetEntryState(*table, i, j, 1);
+    SetsMap(*ENTRY_Of(*table, i, j), [](Item* item) {
+      if (item->state != kFreedItem) item->state = 0;
+    });
+  });
+  return chunks;
+}
+
+void Do_Interleaved_Sknd(ChartTable* table, int i, int j, Duo* counters) {
+  Saved remove(core._REMOVE_PRUNED_ITEMS, 0);
+  if (!core.Semi_Interleaved || !core._DisambiguateB) return;
+  CompDFEntrySemiI(table, i, j, counters, 1, 0, 1);
+  CompDFEntrySemiI(table, i, j, counters, 1, 1, 1);
+  CompDFEntrySemiI(table, i, j, counters, 0, 0, 1);
+}
+
+void SupplementEntry(ChartTable* table, int i, int j, Duo* counters, int complete) {
+  if (complete) {
+    Saved semi(core.Semi_Interleaved, 0);
+    Complete(table, i, j, counters);
+  }
+  Do_Interleaved_Sknd(table, i, j, counters);
+}
+
+namespace {
+
+void InitTermEntries(ChartTable* table, int* tags, int n, Duo* counters) {
+  if (core.ParsingMethod != 2) {
+    Fatal(stderr, "Err: PARSE_AGAIN: not possible value (ParsingMethod != _BOTH_G)\n");
+  }
+  std::vector<Word*> words = WordsOfInput(n);
+  for (int i = 0; i < n; ++i) {
+    int state = StateOfEntry(table, i, i + 1);
+    if (state == 2) Fatal(stderr, "Err: impossible (InitTermEntries) %d %d \n", i, i + 1);
+    Entry* entry = *ENTRY_Of(table, i, i + 1);
+    if (state == 1 && entry->count == 0) InitLexicalEntry(table, i, words[i], tags[i]);
+    Do_Interleaved_Sknd(table, i, i + 1, counters);
+  }
+}
+
+}  // namespace
+
+ChartTable* PARSE_AGAIN(ChartTable* table, int* tags, int n, Duo* counters) {
+  if (n < 1) EXIT(4);
+  if (!table) Fatal(stderr, "Err: Create the CKY table first !!\n");
+  if (core.ParsingMethod != 2) return PARSE(&table, tags, n, counters);
+  core.THETABLE = table;
+  InitTermEntries(table, tags, n, counters);
+  MapOnTableEntries(table, n, [&](int i, int j, Entry**) {
+    if (j - i < 2) {
+      // An open word's unary closure and first-child stages need the entries that start
+      // after it (ChartParse.h): completed here, in table order.
+      if (StateOfEntry(table, i, j) == 1) SupplementEntry(table, i, j, counters, 1);
+      return;
+    }
+    if (i == 0) std::fprintf(stderr, "<%d", j);
+    switch (StateOfEntry(table, i, j)) {
+      case 1:
+        SupplementEntry(table, i, j, counters, 1);
+        break;
+      case 0:
+        SupplementEntry(table, i, j, counters, 0);
+        break;
+      default:
+        Fatal(stderr, "Err: impossible (InitTermEntries) %d %d \n", i, j);
+    }
+    if (i == 0 && j == n) std::fputs(">", stderr);
+  });
+  std::fputs("      ", stderr);
+  return table;
+}
+
+ChartTable* Double_PARSE(ChartTable** table, Word* sentence, int** tags, int n, ParForest** forest,
+                         Duo* counters) {
+  if (forest) *forest = nullptr;
+  if (n < 1) EXIT(4);
+  *table = CrTable(n);
+  if (core.ParsingMethod == 2) {
+    std::fputs("Parsing with the first grammar...      ", stderr);
+    UseGrammar(1);
+    int* first_tags = TagInput(sentence);
+    PList chunks = nullptr;
+    try {
+      chunks = PRE_PARSE(table, first_tags, n, counters);
+    } catch (...) {
+      std::free(first_tags);
+      throw;
+    }
+    std::free(first_tags);
+    std::fputs("built parse-forest\n", stderr);
+    core._BIGRAM_PRUNE = 0;
+    if (!chunks) {
+      std::fputs("Empty-forest from first grammar\n", stderr);
+      EXIT(6);
+    }
+    std::fputs("(G1 -> G2...", stderr);
+    if (!BoundGrammarOf(2) && Loader()) Loader()(2);
+    if (!GlobalG1toG2) ConstructG1toG2();
+    UseInternGrammar(1);
+    TransferChunks(*table, chunks);
+    TransInternOfChunks(chunks);
+    ResetTable(*table, n);
+    CloseGrammar(counters);
+    std::fputs("finished)\n", stderr);
+    if (core._ShowChunks) {
+      ShowParseSp(0, nullptr, chunks);
+      FreePListN(chunks);
+      return *table;
+    }
+    FreePListN(chunks);
+  }
+  std::fputs("Parsing with the second grammar...     ", stderr);
+  UseGrammar(2);
+  int* second_tags = TagInput(sentence);
+  if (tags) {
+    std::free(*tags);
+    *tags = second_tags;
+  }
+  PARSE_AGAIN(*table, second_tags, n, counters);
+  if (!tags) std::free(second_tags);
+  std::fputs("Finished\n", stderr);
+  ParForest* result = GenParF(*table, n);
+  if (!core.Semi_Interleaved) FreeUnvalidItems(*table, n);
+  if (forest) {
+    *forest = result;
+  } else {
+    FreeParForest(result);
+  }
+  return *table;
+}
+
+void PChItem(const Item* item) {
+  FILE* out = TraceOut();
+  std::fprintf(out, "entry [%d, %d] :", item->start, item->end);
+  Item shown = *item;
+  if (grammar.GrammarNumber == 1 && item->RuleNumG1 >= 0) shown.RuleNum = item->RuleNumG1;
+  fPItem(out, &shown);
+  std::fputs("....................................\n", out);
+}
+
+void ShowParseSp(int which, PList a, PList b) {
+  std::fputs("The recognized chunks are :\n", TraceOut());
+  UseInternGrammar(1);
+  for (PList c = which == 1 ? a : b; c; c = c->next) PChItem(static_cast<Item*>(c->elem));
+  std::fputs("\n", TraceOut());
+  UseInternGrammar(2);
+}
+
+void SenOrWG() {
+  std::fputs(IsSentence() ? "tree(sentence,[]).\n" : "tree(wordgraph,[]).\n", TraceOut());
+  std::fflush(TraceOut());
+  std::exit(1);
+}
+
+int IsSenAndCovered(int i, int j, int n) {
+  return IsSentence() && i == 0 && j == n ? 1 : 0;
+}
+
+void ResetExtractChunks() {
+  _Preserve_Probs_From_First = 0;
+  FirstGrammarBeam = kUnboundedBeam;
+  Loader() = nullptr;
+}
+
+}  // namespace vartok

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kHelp =
     R"help(Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]
-                    [--one-grammar | --first-beam X --tagging --tag-beam X] MODEL_DIR
+                    [--one-grammar | --first-beam X --[no-]tagging --tag-beam X] MODEL_DIR
        vartok-parse --help
 
 Parses the sentences on standard input, one per line, with the model in
@@ -74,7 +74,9 @@ Two-grammar models (vartok-train --two-grammar; docs/parsing.md)
               posteriors from 1/10000 on) before grammar 2 sees it (default
               4; "none" keeps all)
   --tagging   narrow the words' tags by the model's tag bigrams before grammar
-              1 parses (vartok-train --tag-model)
+              1 parses (vartok-train --tag-model); the default for two-grammar
+              models that have the tag bigrams
+  --no-tagging  parse without narrowing the tags
   --tag-beam X  the tagging beam, log10 units (default 3)
   --one-grammar  parse with grammar 2 alone (as a one-grammar model)
 
@@ -94,7 +96,7 @@ Messages (standard error) and exit status
 int Usage() {
   std::fputs(
       "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]\n"
-      "                    [--one-grammar | --first-beam X --tagging --tag-beam X] MODEL_DIR\n"
+      "                    [--one-grammar | --first-beam X --[no-]tagging --tag-beam X] MODEL_DIR\n"
       "       (vartok-parse --help tells more)\n",
       stderr);
   return 2;
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
   std::string dir;
   bool penn = false;
   bool one_grammar = false;
+  int tagging = -1;  // -1: as the model has it
   double first_beam = 4.0, tag_beam = 3.0;
   for (int k = 1; k < argc; ++k) {
     std::string_view arg = argv[k];
@@ -136,8 +139,8 @@ int main(int argc, char** argv) {
         return Usage();
       }
       (arg == "--first-beam" ? first_beam : tag_beam) = std::min(beam, vartok::kUnboundedBeam);
-    } else if (arg == "--tagging") {
-      options.tagging = true;
+    } else if (arg == "--tagging" || arg == "--no-tagging") {
+      tagging = arg == "--tagging" ? 1 : 0;
     } else if (arg == "--one-grammar") {
       one_grammar = true;
     } else if (arg == "--count") {
@@ -170,6 +173,8 @@ int main(int argc, char** argv) {
     }
   } else if (model.grammars == 2) {
     options.two_grammar = true;
+    options.tagging =
+        tagging == 1 || (tagging == -1 && model.manifest.Get("training.tag-model") == "yes");
     vartok::core.ParsingMethod = 2;
     vartok::core.Semi_Interleaved = 1;
     vartok::core._DisambiguateB = 1;

@@ -29,12 +29,17 @@ constexpr const char* kHelpHead =
     "Options:\n";
 
 constexpr const char* kHelpTail =
-    "      --two-grammar          two grammars for two-grammar parsing: grammar 1 the\n"
-    "                             treebank PCFG (depth 1), grammar 2 the DOP grammar of\n"
-    "                             the options above; vartok-parse parses with grammar 1\n"
-    "                             and builds the DOP forest over what it kept\n"
+    "      --two-grammar          (the default) two grammars for two-grammar parsing:\n"
+    "                             grammar 1 the treebank PCFG (depth 1), grammar 2 the\n"
+    "                             DOP grammar of the options above; vartok-parse parses\n"
+    "                             with grammar 1 and builds the DOP forest over what it\n"
+    "                             kept; with the tag model, which vartok-parse uses to\n"
+    "                             narrow the tags first\n"
+    "      --one-grammar          one grammar, the DOP grammar (parsing takes about three\n"
+    "                             times as long)\n"
     "      --tag-model            the tag bigrams written into the grammars as rules, for\n"
-    "                             vartok-parse --tagging\n"
+    "                             vartok-parse --tagging (the default with two grammars)\n"
+    "      --no-tag-model         no tag bigrams\n"
     "  -q, --quiet                no progress on standard error\n"
     "  -h, --help                 this text\n"
     "\n"
@@ -55,8 +60,8 @@ int Usage(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace vartok::training;
   TrainOptions options;
-  const ExtractCommandLine line =
-      ParseExtractCommandLine(argc, argv, &options.extract, {"two-grammar", "tag-model"});
+  const ExtractCommandLine line = ParseExtractCommandLine(
+      argc, argv, &options.extract, {"two-grammar", "one-grammar", "tag-model", "no-tag-model"});
   if (line.help) {
     std::fputs(kHelpHead, stdout);
     std::fputs(ExtractOptionsHelp(TrainExtractDefaults()).c_str(), stdout);
@@ -66,8 +71,14 @@ int main(int argc, char** argv) {
   if (!line.error.empty()) return Usage(line.error);
   if (line.operands.size() != 2) return Usage("give a treebank and a model folder");
   const bool quiet = line.quiet;
-  options.two_grammar = line.Has("two-grammar");
-  options.tag_model = line.Has("tag-model");
+  // Two grammars with the tag model parsed the WSJ sample's development sentences about
+  // three times as fast as the DOP grammar alone, and no worse (docs/parsing.md).
+  if (line.Has("two-grammar") && line.Has("one-grammar"))
+    return Usage("--two-grammar and --one-grammar exclude each other");
+  if (line.Has("tag-model") && line.Has("no-tag-model"))
+    return Usage("--tag-model and --no-tag-model exclude each other");
+  options.two_grammar = !line.Has("one-grammar");
+  options.tag_model = line.Has("tag-model") || (options.two_grammar && !line.Has("no-tag-model"));
   options.extract.treebank = line.operands[0];
   options.extract.progress = !quiet;
   options.model_dir = line.operands[1];

@@ -35,6 +35,9 @@ check "a bad unknown-word class" 2 "" "vartok-train: --unknown is generic or sig
 check "a Markov option without head binarization" 2 "" \
   "vartok-train: --vertical is an option of --binarize head$nl$try" -- \
   run vartok-train -b right --vertical 2 a b
+check "one and two grammars at once" 2 "" \
+  "vartok-train: --two-grammar and --one-grammar exclude each other$nl$try" -- \
+  run vartok-train --two-grammar --one-grammar toy.mrg m
 check "a horizontal order out of range" 2 "" "vartok-train: --horizontal is 0, 1 or 2$nl$try" -- \
   run vartok-train -b head --horizontal 3 a b
 check "a missing treebank" 1 "" \
@@ -49,7 +52,10 @@ check "the toy treebank" 0 "" "" -- run vartok-train -q -u 0 toy.mrg toy
 expect "the toy model's files are all registered" files_registered toy
 expect "manifest: the treebank" grep -qx "training.treebank = toy.mrg" toy/manifest
 expect "manifest: its size" grep -qx "training.treebank-bytes = $(stat -c %s toy.mrg)" toy/manifest
-# head-driven Markov binarization and signatures are vartok-train's defaults
+# two grammars with the tag model, head-driven Markov binarization and signatures are
+# vartok-train's defaults
+expect "manifest: two grammars" grep -qx "grammars = 2" toy/manifest
+expect "manifest: the tag model" grep -qx "training.tag-model = yes" toy/manifest
 expect "manifest: the binarization" grep -qx "training.binarize = head" toy/manifest
 expect "manifest: the unknown words" grep -qx "training.unknown = signatures" toy/manifest
 expect "manifest: the word n-grams" grep -qx "grammar1.word-ngrams = grammar1.words.arpa" toy/manifest
@@ -59,8 +65,9 @@ expect "word bigram of the start" grep -q "	SMARKER the$" toy/grammar1.words.arp
 expect "no scratch folder left" test -z "$(ls -d toy.[tb]* 2>/dev/null)"
 # Right-linear, S over NP, VP and "." is binarized to S -> NP S@, S@ -> VP ZPT; the
 # sentence below has one parse: TOP(S(NP(the dog) S@(VP(sees NP(the cat)) ZPT(.)))).
-"$bin/vartok-train" -q -u 0 -b right --unknown generic toy.mrg toy-right
+"$bin/vartok-train" -q -u 0 -b right --unknown generic --one-grammar toy.mrg toy-right
 expect "manifest: right-linear" grep -qx "training.binarize = right" toy-right/manifest
+expect "--one-grammar: no second grammar" test ! -e toy-right/grammar2.txt
 printf 'the dog sees the cat .\n' >in.txt
 check "vartok-parse reads the model" 0 "length:6  Number of parses:1$nl" "" -- \
   bash -c "'$bin/vartok-parse' --count toy-right | head -1"

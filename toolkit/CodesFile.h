@@ -2,8 +2,8 @@
 // writes and the child-place file that chplace derives from it.
 //
 // Both are headerless sequences of fixed-size entries of 32-bit integers in the machine's
-// byte order (little-endian here and on the reference platform); the fixed-width types
-// below make a 64-bit build write the same bytes as a 32-bit one.
+// byte order (little-endian on every machine we build for); the fixed-width types below
+// make a 64-bit build write the same bytes as a 32-bit one.
 //
 //   codes file ".CodesList.bin" + N          child-place file ".ChildPlace.bin" + N
 //   offset 0  int32 subtree code             offset 0  int32 byte offset of the left

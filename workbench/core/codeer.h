@@ -24,8 +24,8 @@
 //     aay, aby, ..., zzy, aaay, ...;
 //   - a rank code gives the number r of cells of the same rule passed before:
 //     a..z for 0..25, then two letters aa (26) .. az (51), ba (52) .. zz (701),
-//     and, where the old code would reach characters after "z", three and
-//     more letters (aaa for 702);
+//     and from 702 on three and more letters (aaa for 702), so that every
+//     code stays within the letters "a" to "z";
 //   - a word's code gives the number of tag pairs of the word under the same
 //     category before it in the word's statistics list: a..z, and from 26 on
 //     the same letter codes as ranks (aa, ab, ...) instead of the characters

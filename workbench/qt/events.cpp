@@ -2,8 +2,8 @@
 // (core/events.h), and the file requestor's action of "Save as".
 //
 // Buttons: left, middle and right. Keys: the arrow keys, "+" and Page Up, "-"
-// and Page Down stand for the keypad keys R8, R14, R10, R12, R9 and R15 of
-// the original keyboard; Control-C is character 3.
+// and Page Down are the core's keys R8, R14, R10, R12, R9 and R15 (scrolling
+// and scale); Control-C is character 3.
 #include "core/events.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 # with grammar 2 alone (--one-grammar) and with both grammars (TWO_OPTS, default
 # "--tagging --first-beam 4"), and vartok-eval scores each.  Prints F1 (all lengths) and
 # sentences per second (processor time) of both runs; the last line holds both figures
-# and the speed-up.  The issue's target: at least 3 times faster at no more than 0.5 F1
+# and the speed-up.  Target: at least 3 times faster at no more than 0.5 F1
 # lost (status 1 when missed).  Timings vary with the load of the machine: repeat them.
 #
 # Usage: bench/parse/run_double_bench.sh [TRAIN.mrg [DEV.txt [DEV.mrg]]]
@@ -14,21 +14,9 @@
 #   sentences only), KEEP=DIR (keep the model, parses and logs).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-train=$(realpath "${1:-../shared/data/wsj-sample/train.mrg}")
-dev=$(realpath "${2:-../shared/data/wsj-sample/dev.txt}")
-gold=$(realpath "${3:-../shared/data/wsj-sample/dev.mrg}")
-bin=$(realpath "${BUILD_DIR:-build}/bin")
-for p in vartok-train vartok-parse vartok-eval; do
-  [ -x "$bin/$p" ] || { echo "run_double_bench: $bin/$p is not built" >&2; exit 2; }
-done
-for f in "$train" "$dev" "$gold"; do
-  [ -r "$f" ] || { echo "run_double_bench: $f cannot be read" >&2; exit 2; }
-done
-if [ -n "${KEEP:-}" ]; then
-  work=$(realpath -m "$KEEP"); rm -rf "$work"; mkdir -p "$work"
-else
-  work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source=bench/parse/bench_setup.sh
+source bench/parse/bench_setup.sh
+bench_setup run_double_bench "$@"
 # shellcheck disable=SC2086
 "$bin/vartok-train" --two-grammar --tag-model ${TRAIN_OPTS:--d 2} "$train" "$work/model" \
   2>"$work/train.log"

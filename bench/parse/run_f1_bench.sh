@@ -16,25 +16,9 @@
 #   N gold trees).  KEEP=DIR keeps the model, the parses and the logs in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-train=$(realpath "${1:-../shared/data/wsj-sample/train.mrg}")
-dev=$(realpath "${2:-../shared/data/wsj-sample/dev.txt}")
-gold=$(realpath "${3:-../shared/data/wsj-sample/dev.mrg}")
-bin=$(realpath "${BUILD_DIR:-build}/bin")
-for p in vartok-train vartok-parse vartok-eval; do
-  if [ ! -x "$bin/$p" ]; then
-    echo "run_f1_bench: $bin/$p is not built (cmake --build --preset default)" >&2
-    exit 2
-  fi
-done
-for f in "$train" "$dev" "$gold"; do
-  [ -r "$f" ] || { echo "run_f1_bench: $f cannot be read" >&2; exit 2; }
-done
-
-if [ -n "${KEEP:-}" ]; then
-  work=$(realpath -m "$KEEP"); rm -rf "$work"; mkdir -p "$work"
-else
-  work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source=bench/parse/bench_setup.sh
+source bench/parse/bench_setup.sh
+bench_setup run_f1_bench "$@"
 # shellcheck disable=SC2086
 "$bin/vartok-train" ${TRAIN_OPTS:-} "$train" "$work/model" 2>"$work/train.log"
 records=$(sed -n 's/^grammar1.node-records = //p' "$work/model/manifest")

@@ -41,9 +41,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "TheNgramModule.h"
+
 namespace vartok::training {
 
-inline constexpr const char* kSentenceMarker = "SMARKER";
+// The sentence boundary: the same word the parser's n-gram tables use.
+using vartok::kSentenceMarker;
 
 // The n-gram word of a terminal: one final "_" removed.
 std::string NgramWordOf(std::string_view terminal);

@@ -105,12 +105,11 @@ void node_init(Node* node) {
 }
 
 Node* new_node() {
-  return new (newarray(1, sizeof(Node))) Node{};
+  return state.nodes.alloc();
 }
 
 void free_node(Node* node) {
-  node->~Node();
-  std::free(node);
+  state.nodes.free(node);
 }
 
 void free_tree(Node* node) {

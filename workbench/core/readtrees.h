@@ -94,6 +94,8 @@ class CorpusInput {
   // field x holds its place here until readtree() has recorded the parent
   // contexts (the layout sets x anew before any use).
   std::vector<StoredNode> stored;
+  // The records of the label parts read so far (valid for this reading).
+  StoreCache counts;
 
  private:
   CorpusInput() = default;

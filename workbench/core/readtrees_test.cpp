@@ -116,7 +116,11 @@ const BadCase kBad[] = {
     {"empty node", "((S\n\n ( )))", "Empty node encountered in line 3"},
     {"bar in place of a tag", "((|a))", "Empty node encountered in line 1"},
     {"nothing inside the wrapper", "((A/a))\n()", "Empty node encountered in line 2"},
-    {"mother carrying a word", "((NP/x N/y))", "Fault in hashtable!?"},
+    {"mother carrying a word", "((NP/x N/y))", "Fault in hashtable!? in line 1"},
+    {"mother carrying a word, lines later", "((S\n  (NP/x\n    N/y)))",
+     "Fault in hashtable!? in line 2"},
+    {"mother carrying a word after its daughters' errors are past", "((S (NP|a/x\n N/y\n)))",
+     "Fault in hashtable!? in line 1"},
 };
 
 TEST_F(ReadTest, BadInputsStopWithTheirMessageAndLine) {

@@ -486,15 +486,70 @@ StoredNode store_node(const char* syn, const char* sem, const char* lex, Node* n
   r.syn = storelabel(syn, lex ? TERM : NONTERM);
   r.sem = storelabel(sem, SEM);
   r.link = synsemlink(r.syn, r.sem);
-  synsemlink(r.sem, r.syn);
+  r.back = synsemlink(r.sem, r.syn);
   node->syn_tag = r.syn->label;
   node->sem_tag = r.sem->label;
   node->lex_item = nullptr;
   if (lex) {
-    LexEntry* w = storelex(lex);
-    r.lexlink = lexlink(w, r.syn, r.sem);
-    node->lex_item = w->word;
+    r.word = storelex(lex);
+    r.lexlink = lexlink(r.word, r.syn, r.sem);
+    node->lex_item = r.word->word;
   }
+  return r;
+}
+
+bool StoreCache::Key::operator==(const Key& o) const {
+  return hash == o.hash && size == o.size && std::memcmp(text, o.text, size) == 0;
+}
+
+StoredNode StoreCache::store(std::string_view syn, std::string_view sem, std::string_view lex,
+                             Node* node) {
+  // Labels hold graphic characters only, so \1 separates them unambiguously.
+  probe_.assign(syn);
+  probe_ += '\1';
+  probe_ += sem;
+  probe_ += '\1';
+  probe_ += lex;
+  Key key{probe_.data(), probe_.size(), std::hash<std::string_view>{}(probe_)};
+  if (const StoredNode* found = parts_.find(key)) {
+    // What store_node() does for records that exist, in the same order.
+    const StoredNode& r = *found;
+    ++r.syn->count;
+    r.syn->checked_count += checked_delta();
+    ++r.sem->count;
+    r.sem->checked_count += checked_delta();
+    ++r.link->count;
+    if (checked_delta()) links_of(r.syn).add_checked(r.link, +1);
+    ++r.back->count;
+    if (checked_delta()) links_of(r.sem).add_checked(r.back, +1);
+    node->syn_tag = r.syn->label;
+    node->sem_tag = r.sem->label;
+    node->lex_item = nullptr;
+    if (r.word) {
+      ++r.word->count;
+      r.word->checked_count += checked_delta();
+      ++r.lexlink->count;
+      if (checked_delta()) lexlinks_of(r.word).add_checked(r.lexlink, +1);
+      node->lex_item = r.word->word;
+    }
+    return r;
+  }
+  // A new label part: the labels, copied once, as C strings for store_node.
+  auto text = std::make_unique<char[]>(probe_.size() + 1);
+  std::memcpy(text.get(), probe_.data(), probe_.size());
+  text[probe_.size()] = '\0';
+  char* syn_text = text.get();
+  char* sem_text = syn_text + syn.size() + 1;
+  char* lex_text = sem_text + sem.size() + 1;
+  sem_text[-1] = '\0';
+  lex_text[-1] = '\0';
+  StoredNode r = store_node(syn_text, sem.empty() ? nullptr : sem_text,
+                            lex.empty() ? nullptr : lex_text, node);
+  sem_text[-1] = '\1';
+  lex_text[-1] = '\1';
+  key.text = text.get();
+  texts_.push_back(std::move(text));
+  parts_.insert(key, r);
   return r;
 }
 
@@ -526,11 +581,9 @@ int parent(Node* node) {
   return 1;
 }
 
-int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother) {
+int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother, int d, int n) {
   if (!node->parent) return 1;
   if (node->parent->lex_item) hashtable_fault();  // see mother_entries
-  int d = dtr_nr(node);
-  int n = nr_of_sisters(node);
   if (own.lexlink) count_parent(parents_of(own.lexlink), mother.syn, mother.sem, d, n);
   count_parent(parents_of(own.link), mother.syn, mother.sem, d, n);
   return 1;

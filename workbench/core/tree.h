@@ -54,8 +54,9 @@ struct CorpusTree {
 // Zero-fills a node.
 void node_init(Node* node);
 
-// Allocates one zero-filled node (newarray(1, sizeof(Node)); allocation
-// failure is fatal). Free it with free_node().
+// Gives one zero-filled node from the corpus's node slab (state.nodes; no heap
+// block per node; allocation failure is fatal). Free it with free_node(); the
+// slab reuses the cell.
 Node* new_node();
 void free_node(Node* node);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "core/conventions.h"
 #include "core/misc.h"
@@ -119,6 +120,19 @@ std::unique_ptr<CorpusInput> CorpusInput::from_descriptor(int fd, std::string na
   in->fd_ = fd;
   in->name_ = std::move(name);
   in->buffer_.resize(kBufferSize);
+  // The counting pass reads the input once before the trees are read: what
+  // cannot seek back (a pipe, a terminal) is read into memory first.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && ::lseek(fd, 0, SEEK_CUR) < 0) {
+    std::string text;
+    while (in->fill()) text.append(in->pos_, in->end_);
+    ::close(in->fd_);
+    in->fd_ = -1;
+    in->buffer_ = {};
+    in->text_ = std::move(text);
+    in->pos_ = in->text_.data();
+    in->end_ = in->pos_ + in->text_.size();
+  }
   return in;
 }
 
@@ -174,6 +188,15 @@ std::vector<CorpusTree>& readcorpus(const char* name) {
   state.CORPUS_MOD_TIME = st.st_mtim;
   std::unique_ptr<CorpusInput> file = CorpusInput::open_file(name);
   if (!file) error(format("can't open %s ...", name));
+  read_forest(*file);
+  return state.forest;
+}
+
+std::vector<CorpusTree>& readcorpus_stdin() {
+  int fd = ::dup(STDIN_FILENO);
+  if (fd < 0) error(format("Cannot read standard input: %s", std::strerror(errno)));
+  std::unique_ptr<CorpusInput> file = CorpusInput::from_descriptor(fd, "standard input");
+  timespec_get(&state.CORPUS_MOD_TIME, TIME_UTC);
   read_forest(*file);
   return state.forest;
 }

@@ -13,6 +13,7 @@ void free_forest() {
 void reset_state() {
   free_forest();
   state.nodes.clear();
+  state.undo.clear();
   tables_init();
   state.labels.clear();
   state.CORPUS.clear();

@@ -14,9 +14,11 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/flat_map.h"
 #include "core/slab.h"
 #include "core/sorted_list.h"
 #include "core/store.h"
@@ -30,6 +32,18 @@ struct State {
   std::vector<CorpusTree> forest;
   int amount = 0;  // number of trees read
   Slab<Node> nodes;  // every node (new_node, free_node)
+  // The undo slots of the nodes that have any (Node::has_undo).
+  struct NodeKey {
+    const Node* node = nullptr;
+    bool empty() const { return node == nullptr; }
+    bool operator==(const NodeKey&) const = default;
+  };
+  struct NodeKeyHash {
+    std::size_t operator()(const NodeKey& k) const {
+      return std::hash<const void*>{}(k.node) * 0x9E3779B97F4A7C15ull >> 16;
+    }
+  };
+  FlatMap<NodeKey, UndoSlots, NodeKeyHash> undo;
 
   std::string CORPUS;                  // name of the corpus file; saving writes to it
   struct timespec CORPUS_MOD_TIME {};  // modification time when read, or time of the last save

@@ -250,13 +250,13 @@ NodeLinks node_links(const Node* node) {
 
 // Removes the node's semantic tag from the statistics, keeping the undo state.
 void remove_label(Node* node) {
-  handle_undo(node->prev_sem_tag, node->sem_tag);
-  node->prev_sem_tag = node->sem_tag;
+  handle_undo(node->prev_sem_tag(), node->sem_tag);
+  node->set_prev_sem_tag(node->sem_tag);
   if (!node->edited) {
     ++state.MODIFIED;
     node->edited = true;
     handle_undo(nullptr, node->sem_tag);
-    if (node->sem_tag) node->orig_sem_tag = node->sem_tag;
+    if (node->sem_tag) node->set_orig_sem_tag(node->sem_tag);
   }
   remove_parents(node);
   remove_links(node);
@@ -855,9 +855,9 @@ Model recount(std::vector<std::string>& problems) {
         add(m, "parent " + y + " " + s + ctx, c);
         if (node->lex_item) add(m, "lexparent " + w + " " + y + " " + s + ctx, c);
       }
-      if (node->prev_sem_tag) add(m, "label " + key(SEM, node->prev_sem_tag), 0);
-      if (node->edited && node->orig_sem_tag) add(m, "label " + key(SEM, node->orig_sem_tag), 0);
-      if (!node->edited && node->orig_sem_tag)
+      if (node->prev_sem_tag()) add(m, "label " + key(SEM, node->prev_sem_tag()), 0);
+      if (node->edited && node->orig_sem_tag()) add(m, "label " + key(SEM, node->orig_sem_tag()), 0);
+      if (!node->edited && node->orig_sem_tag())
         problems.push_back("orig_sem_tag kept on an unedited node " + y);
       return 1;
     });

@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
   WriteFormat kind = WriteFormat::VERU;
   int from = 0, to = 0;  // latex
   BatchOptions options;  // propose, evaluate
-  bool list = false;      // stats --list
+  bool list = false;     // stats --list
   if (command[0] == "stats") {
     list = command.size() == 2 && command[1] == "--list";
     if (command.size() != 1 && !list) error("stats takes no arguments but --list");

@@ -361,7 +361,7 @@ TEST_F(BatchTest, InfoFormatRunsTheCheckerOfTheSettings) {
   fs::permissions(checker, fs::perms::owner_all);
   fs::create_directory(dir_ / "place");
   Outcome r =
-      run_in("export ARBORA_CHECKER=" + quoted(checker) + " ARBORA_CHECKER_DIR=place;",
+      run_in("export ARBORA_CHECKER=" + arbora_test::quoted(checker) + " ARBORA_CHECKER_DIR=place;",
              kBatch, {corpus, "export", "Info-format", "out.info"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "out.info written in INFO-format\n");
@@ -376,7 +376,7 @@ TEST_F(BatchTest, InfoFormatRunsTheCheckerOfTheSettings) {
       {"unset ARBORA_CHECKER; export ARBORA_CHECKER_DIR=place;",
        "The checker program \"update_check\" was not found\n(setting ARBORA_CHECKER): "
        "Info-format cannot check formulas."},
-      {"export ARBORA_CHECKER=" + quoted(checker) + " ARBORA_CHECKER_DIR=nowhere;",
+      {"export ARBORA_CHECKER=" + arbora_test::quoted(checker) + " ARBORA_CHECKER_DIR=nowhere;",
        "The checker's folder \"nowhere\" does not exist\n(setting ARBORA_CHECKER_DIR): "
        "Info-format cannot check formulas."},
   };

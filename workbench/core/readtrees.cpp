@@ -281,8 +281,7 @@ void readtree(CorpusTree& entry, CorpusInput& file) {
   // do_with(root, parent), with the records and places the reader knows.
   // A node's mother comes after it, so its x can go back to 0 at once.
   auto record = [&file](Node* node, int d, int n) {
-    if (node->parent)
-      parent_stored(node, file.stored[node->x], file.stored[node->parent->x], d, n);
+    if (node->parent) parent_stored(node, file.stored[node->x], file.stored[node->parent->x], d, n);
     node->x = 0;
   };
   do_with_places(root, record);

@@ -30,7 +30,7 @@ struct State {
   // The corpus: one entry per tree, in file order, plus one spare entry, so
   // that it always has at least one. Indexes run from 0 to amount - 1.
   std::vector<CorpusTree> forest;
-  int amount = 0;  // number of trees read
+  int amount = 0;    // number of trees read
   Slab<Node> nodes;  // every node (new_node, free_node)
   // The undo slots of the nodes that have any (Node::has_undo).
   struct NodeKey {

@@ -8,22 +8,6 @@ namespace arbora {
 
 namespace {
 
-const char* kind_text(int kind) {
-  switch (kind) {
-    case SEM:
-      return "SEM";
-    case NONTERM:
-      return "NONTERM";
-    case TERM:
-      return "TERM";
-  }
-  return "LEX";
-}
-
-const char* shown(const char* label) {
-  return label ? label : "(unlabeled)";
-}
-
 // The context lines of a link or lexical link: `name` and `pair` (label,
 // kind or tag, tag) name the record; the counts are each context's own.
 void write_parents(std::FILE* out, const char* name, const char* label, const char* first,
@@ -31,7 +15,7 @@ void write_parents(std::FILE* out, const char* name, const char* label, const ch
   for (; p; p = p->next)
     std::fprintf(out, "%s\t%s\t%d\t%d\t%s\t%s\t%s\t%s\t%d\t%d\n", name, label, p->count,
                  p->checked_count, first, second, p->parent_syn->label,
-                 shown(p->parent_sem->label), p->dtr_nr, p->nr_of_dtrs);
+                 label_shown(p->parent_sem->label), p->dtr_nr, p->nr_of_dtrs);
 }
 
 }  // namespace
@@ -79,12 +63,11 @@ void write_counts(std::FILE* out, const CorpusCounts& c, const std::string& corp
 void write_label_list(std::FILE* out) {
   for (const LabelEntry* e : state.table)
     for (; e; e = e->next) {
-      const char* label = shown(e->label);
-      std::fprintf(out, "%s\t%s\t%d\t%d\n", kind_text(e->kind), label, e->count,
-                   e->checked_count);
+      const char* label = label_shown(e->label);
+      std::fprintf(out, "%s\t%s\t%d\t%d\n", kind_name(e->kind), label, e->count, e->checked_count);
       for (const LabelLink* l = e->links; l; l = l->next) {
-        const char* other_kind = kind_text(l->other->kind);
-        const char* other = shown(l->other->label);
+        const char* other_kind = kind_name(l->other->kind);
+        const char* other = label_shown(l->other->label);
         std::fprintf(out, "link\t%s\t%d\t%d\t%s\t%s\n", label, l->count, l->checked_count,
                      other_kind, other);
         write_parents(out, "parent", label, other_kind, other, l->parents);
@@ -94,7 +77,7 @@ void write_label_list(std::FILE* out) {
     for (; w; w = w->next) {
       std::fprintf(out, "LEX\t%s\t%d\t%d\n", w->word, w->count, w->checked_count);
       for (const LexLink* l = w->lexlinks; l; l = l->next) {
-        const char* sem = shown(l->sem->label);
+        const char* sem = label_shown(l->sem->label);
         std::fprintf(out, "lexlink\t%s\t%d\t%d\t%s\t%s\n", w->word, l->count, l->checked_count,
                      l->syn->label, sem);
         write_parents(out, "lexparent", w->word, l->syn->label, sem, l->parents);

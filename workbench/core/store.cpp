@@ -715,8 +715,6 @@ LabelEntry* term_or_nonterm(const char* label, TreeWindow* window) {
 
 // ---- Diagnosis ----------------------------------------------------------------
 
-namespace {
-
 const char* kind_name(int kind) {
   switch (kind) {
     case SEM:
@@ -731,14 +729,17 @@ const char* kind_name(int kind) {
   return "?";
 }
 
-const char* shown(const char* label) {
+const char* label_shown(const char* label) {
   return label ? label : "(unlabeled)";
 }
+
+namespace {
 
 void dump_parents(std::FILE* out, const ParentEntry* p) {
   for (; p; p = p->next)
     std::fprintf(out, "      under %s|%s as %d of %d: %d/%d\n", p->parent_syn->label,
-                 shown(p->parent_sem->label), p->dtr_nr, p->nr_of_dtrs, p->count, p->checked_count);
+                 label_shown(p->parent_sem->label), p->dtr_nr, p->nr_of_dtrs, p->count,
+                 p->checked_count);
 }
 
 }  // namespace
@@ -746,11 +747,11 @@ void dump_parents(std::FILE* out, const ParentEntry* p) {
 void dump_tables(std::FILE* out) {
   for (int b = 0; b < HASHSIZE; ++b) {
     for (const LabelEntry* e = state.table[b]; e; e = e->next) {
-      std::fprintf(out, "[%d] %s %s: %d/%d\n", b, kind_name(e->kind), shown(e->label), e->count,
-                   e->checked_count);
+      std::fprintf(out, "[%d] %s %s: %d/%d\n", b, kind_name(e->kind), label_shown(e->label),
+                   e->count, e->checked_count);
       for (const LabelLink* l = e->links; l; l = l->next) {
         std::fprintf(out, "    with %s %s: %d/%d\n", kind_name(l->other->kind),
-                     shown(l->other->label), l->count, l->checked_count);
+                     label_shown(l->other->label), l->count, l->checked_count);
         dump_parents(out, l->parents);
       }
     }
@@ -759,8 +760,8 @@ void dump_tables(std::FILE* out) {
     for (const LexEntry* w = state.lex_table[b]; w; w = w->next) {
       std::fprintf(out, "[%d] LEX %s: %d/%d\n", b, w->word, w->count, w->checked_count);
       for (const LexLink* l = w->lexlinks; l; l = l->next) {
-        std::fprintf(out, "    as %s|%s: %d/%d\n", l->syn->label, shown(l->sem->label), l->count,
-                     l->checked_count);
+        std::fprintf(out, "    as %s|%s: %d/%d\n", l->syn->label, label_shown(l->sem->label),
+                     l->count, l->checked_count);
         dump_parents(out, l->parents);
       }
     }
@@ -856,7 +857,8 @@ Model recount(std::vector<std::string>& problems) {
         if (node->lex_item) add(m, "lexparent " + w + " " + y + " " + s + ctx, c);
       }
       if (node->prev_sem_tag()) add(m, "label " + key(SEM, node->prev_sem_tag()), 0);
-      if (node->edited && node->orig_sem_tag()) add(m, "label " + key(SEM, node->orig_sem_tag()), 0);
+      if (node->edited && node->orig_sem_tag())
+        add(m, "label " + key(SEM, node->orig_sem_tag()), 0);
       if (!node->edited && node->orig_sem_tag())
         problems.push_back("orig_sem_tag kept on an unedited node " + y);
       return 1;

@@ -214,8 +214,8 @@ class StoreCache {
   struct KeyHash {
     std::size_t operator()(const Key& k) const { return k.hash; }
   };
-  std::string probe_;                             // the text looked up
-  std::vector<std::unique_ptr<char[]>> texts_;    // the keys' texts
+  std::string probe_;                           // the text looked up
+  std::vector<std::unique_ptr<char[]>> texts_;  // the keys' texts
   FlatMap<Key, StoredNode, KeyHash> parts_;
 };
 
@@ -261,6 +261,11 @@ int adjust_checked_amount(Node* node);
 // Asks which entry is meant when a syntactic tag exists both as TERM and as
 // NONTERM; returns the entry of the chosen kind, or null when it is missing.
 LabelEntry* term_or_nonterm(const char* label, TreeWindow* window);
+
+// The name of a label kind ("SEM", "LEX", "NONTERM", "TERM"), and a label as
+// the tables show it: the missing semantic tag is "(unlabeled)".
+const char* kind_name(int kind);
+const char* label_shown(const char* label);
 
 // Diagnosis. dump_tables() lists every entry with its links and contexts.
 // check_tables() recounts everything from the trees in state.forest (and the

@@ -344,7 +344,6 @@ struct Session {
   }
   int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
 
-
   std::string step() {
     static const char* const sems[] = {"a", "b",     "d1(d2)",          "and(d1,d2)", "to be",
                                        "",  nullptr, "destination(d2)", "yes",        "user"};

@@ -34,14 +34,14 @@ struct Node {
   Node* parent = nullptr;
   Node* first_dtr = nullptr;
   Node* next_sister = nullptr;
-  int syn_x = 0;           // left x of the drawn syntactic tag
-  int sem_x = 0;           // left x of the drawn semantic tag
-  int lex_x = 0;           // left x of the drawn lexical item
-  int x = 0;               // horizontal centre of the node in the drawing
-  char sem_code = 0;       // one-character code given by the grammar encoding
-  bool edited = false;     // semantic tag changed since reading or saving
-  bool selected = false;   // selected in a tree window
-  bool has_undo = false;   // prev_sem_tag or orig_sem_tag is set
+  int syn_x = 0;          // left x of the drawn syntactic tag
+  int sem_x = 0;          // left x of the drawn semantic tag
+  int lex_x = 0;          // left x of the drawn lexical item
+  int x = 0;              // horizontal centre of the node in the drawing
+  char sem_code = 0;      // one-character code given by the grammar encoding
+  bool edited = false;    // semantic tag changed since reading or saving
+  bool selected = false;  // selected in a tree window
+  bool has_undo = false;  // prev_sem_tag or orig_sem_tag is set
 
   const char* prev_sem_tag() const;  // tag before the most recent semantic edit
   const char* orig_sem_tag() const;  // tag before the first edit since reading or saving

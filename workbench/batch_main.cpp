@@ -5,9 +5,13 @@
 // Reads the corpus (and its word graphs) exactly as arbora does, with the same
 // messages and exit status for bad input, and runs one command:
 //
+//   CORPUS "-" reads standard input (a pipe as well as a file).
+//
 //   stats                   the numbers of trees, checked trees, nodes, word
 //                           graphs and label types of each kind, one
 //                           "name: number" line each
+//   stats --list            the label statistics themselves, tab-separated
+//                           (columns in core/stats.h and --help)
 //   export FORMAT OUTPUT    writes the corpus to OUTPUT ("-" for standard
 //                           output) in VERU-format, DOP-format, DOP-format2 or
 //                           Info-format, as "Save as" does: a name ending in
@@ -60,6 +64,7 @@
 #include "core/readwg.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "core/stats.h"
 #include "core/store.h"
 #include "core/views.h"
 #include "core/writetrees.h"
@@ -75,10 +80,14 @@ void help(const char* program) {
   std::printf(
       "\n\nReads the corpus file CORPUSNAME (the workbench's own format, see\n"
       "docs/corpus-format.md) and, with -w, attaches one word graph per tree from\n"
-      "WORDGRAPHFILE (docs/word-graph-format.md). Then runs one command:\n"
+      "WORDGRAPHFILE (docs/word-graph-format.md); CORPUSNAME \"-\" reads standard\n"
+      "input. Then runs one command:\n"
       "\n"
       "  stats                 print the numbers of trees, checked trees, nodes, word\n"
       "                        graphs and label types of each kind (\"name: number\")\n"
+      "  stats --list          print the label statistics, one record a line, fields\n"
+      "                        separated by tabs, in the order of the tables (see\n"
+      "                        below)\n"
       "  export FORMAT OUTPUT  write the corpus to OUTPUT (\"-\": standard output) in\n"
       "                        FORMAT, one of VERU-format, DOP-format, DOP-format2,\n"
       "                        Info-format (docs/dop-format.md, docs/info-format.md).\n"
@@ -116,6 +125,28 @@ void help(const char* program) {
       "report then counts the trees processed (exit status 130). Progress goes to\n"
       "standard error when that is a terminal.\n"
       "\n"
+      "Lines of stats --list (COUNT: in all trees, CHECKED: in checked trees; a\n"
+      "missing semantic tag is \"(unlabeled)\"):\n"
+      "  KIND LABEL COUNT CHECKED           a label; KIND is NONTERM (syntactic tag\n"
+      "                                     of a node without a word), TERM (with a\n"
+      "                                     word) or SEM (semantic tag)\n"
+      "  link LABEL COUNT CHECKED OKIND OTHER\n"
+      "                                     the nodes that carry LABEL (the label\n"
+      "                                     above) together with the tag OTHER of\n"
+      "                                     kind OKIND\n"
+      "  parent LABEL COUNT CHECKED OKIND OTHER MSYN MSEM D N\n"
+      "                                     of the nodes of the link above, those\n"
+      "                                     that are daughter D of N of a mother\n"
+      "                                     tagged MSYN and MSEM\n"
+      "  LEX WORD COUNT CHECKED             a word (lexical item)\n"
+      "  lexlink WORD COUNT CHECKED SYN SEM the word's nodes tagged SYN and SEM\n"
+      "  lexparent WORD COUNT CHECKED SYN SEM MSYN MSEM D N\n"
+      "                                     of those, the daughters D of N of a\n"
+      "                                     mother tagged MSYN and MSEM\n"
+      "Each label is followed by its links, each link by its contexts, each word by\n"
+      "its tag pairs, each pair by its contexts; lists run from the most frequent in\n"
+      "checked trees down.\n"
+      "\n"
       "Settings (environment variables):\n"
       "  ARBORA_CHECKER        the checker program of Info-format, found on the search\n"
       "                        path unless it holds a \"/\" (default: update_check)\n"
@@ -125,48 +156,6 @@ void help(const char* program) {
       "Errors in the input end the program with a message naming the line; every\n"
       "error gives exit status 1. Info-format shows its progress on standard error\n"
       "when that is a terminal.\n");
-}
-
-int count_nodes(Node* root) {
-  int n = 0;
-  if (root)
-    do_with(root, [&](Node*) {
-      ++n;
-      return 1;
-    });
-  return n;
-}
-
-void stats() {
-  long nodes = 0;
-  int checked = 0, graphs = 0;
-  for (int i = 0; i < state.amount; ++i) {
-    nodes += count_nodes(state.forest[i].root);
-    checked += state.forest[i].checked;
-    graphs += !state.forest[i].word_graph.empty();
-  }
-  struct Kind {
-    const char* name;
-    int types = 0, checked_types = 0;
-  };
-  Kind sem{"semantic tags"}, nonterm{"syntactic tags, non-terminal"},
-      term{"syntactic tags, terminal"}, lex{"lexical items"};
-  for (const LabelEntry* head : state.table)
-    for (const LabelEntry* e = head; e; e = e->next) {
-      Kind* k = e->kind == SEM ? &sem : e->kind == NONTERM ? &nonterm : &term;
-      if (!e->label) continue;  // the missing semantic tag
-      ++k->types;
-      k->checked_types += e->checked_count > 0;
-    }
-  for (const LexEntry* head : state.lex_table)
-    for (const LexEntry* w = head; w; w = w->next) {
-      ++lex.types;
-      lex.checked_types += w->checked_count > 0;
-    }
-  std::printf("corpus: %s\ntrees: %d\nchecked trees: %d\nnodes: %ld\nword graphs: %d\n",
-              state.CORPUS.c_str(), state.amount, checked, nodes, graphs);
-  for (const Kind* k : {&nonterm, &term, &sem, &lex})
-    std::printf("%s: %d\n%s in checked trees: %d\n", k->name, k->types, k->name, k->checked_types);
 }
 
 // A tree number of the command line: a whole number from 1.
@@ -348,8 +337,10 @@ int main(int argc, char** argv) {
   WriteFormat kind = WriteFormat::VERU;
   int from = 0, to = 0;  // latex
   BatchOptions options;  // propose, evaluate
+  bool list = false;     // stats --list
   if (command[0] == "stats") {
-    if (command.size() != 1) error("stats takes no arguments");
+    list = command.size() == 2 && command[1] == "--list";
+    if (command.size() != 1 && !list) error("stats takes no arguments but --list");
   } else if (command[0] == "export") {
     if (command.size() != 3)
       error("export takes a format and an output file: export FORMAT OUTPUT");
@@ -377,11 +368,16 @@ int main(int argc, char** argv) {
   }
 
   try {
-    readcorpus(corpus);
+    if (std::strcmp(corpus, "-") == 0)
+      readcorpus_stdin();
+    else
+      readcorpus(corpus);
     if (graphs) read_wordgraphs(graphs);
     state.CORPUS = corpus;
-    if (command[0] == "stats")
-      stats();
+    if (list)
+      write_label_list(stdout);
+    else if (command[0] == "stats")
+      write_counts(stdout, corpus_counts(), state.CORPUS);
     else if (command[0] == "latex")
       latex_trees(from, to, command[3]);
     else if (command[0] == "propose")

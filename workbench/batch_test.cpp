@@ -1,8 +1,11 @@
 // Tests of arbora-batch as scripts run it: commands, output, messages, exit
 // status, and the files it writes.
+#include <cctype>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "program_test.h"
 
@@ -193,6 +196,72 @@ TEST_F(BatchTest, Stats) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("\ntrees: 240\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nword graphs: 0\n"), std::string::npos) << r.out;
+}
+
+// The label statistics of a small corpus, counted by hand. Tree 1 (checked):
+// S|s over NP (over N/a) and N/a; tree 2: S over NP over N/a. Each label comes
+// with its links, each link of a syntactic tag with its parent contexts, most
+// frequent in checked trees first (ties in the order they arose); the labels
+// stand in the order of their hash buckets, the words after them.
+TEST_F(BatchTest, StatsListWritesTheLabelStatistics) {
+  std::string corpus = file("c", "*\n((S|s (NP N/a) N/a))\n((S (NP N/a)))\n");
+  Outcome r = run(kBatch, {corpus, "stats", "--list"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::set<std::string> labels = {
+      "NONTERM\tS\t2\t1\n"
+      "link\tS\t1\t1\tSEM\ts\n"
+      "link\tS\t1\t0\tSEM\t(unlabeled)\n",
+      "NONTERM\tNP\t2\t1\n"
+      "link\tNP\t2\t1\tSEM\t(unlabeled)\n"
+      "parent\tNP\t1\t1\tSEM\t(unlabeled)\tS\ts\t1\t2\n"
+      "parent\tNP\t1\t0\tSEM\t(unlabeled)\tS\t(unlabeled)\t1\t1\n",
+      "TERM\tN\t3\t2\n"
+      "link\tN\t3\t2\tSEM\t(unlabeled)\n"
+      "parent\tN\t2\t1\tSEM\t(unlabeled)\tNP\t(unlabeled)\t1\t1\n"
+      "parent\tN\t1\t1\tSEM\t(unlabeled)\tS\ts\t2\t2\n",
+      "SEM\ts\t1\t1\n"
+      "link\ts\t1\t1\tNONTERM\tS\n",
+      "SEM\t(unlabeled)\t6\t3\n"
+      "link\t(unlabeled)\t3\t2\tTERM\tN\n"
+      "link\t(unlabeled)\t2\t1\tNONTERM\tNP\n"
+      "link\t(unlabeled)\t1\t0\tNONTERM\tS\n"};
+  const std::string words =
+      "LEX\ta\t3\t2\n"
+      "lexlink\ta\t3\t2\tN\t(unlabeled)\n"
+      "lexparent\ta\t2\t1\tN\t(unlabeled)\tNP\t(unlabeled)\t1\t1\n"
+      "lexparent\ta\t1\t1\tN\t(unlabeled)\tS\ts\t2\t2\n";
+  // Cut the output into blocks, each beginning with a line of an upper-case kind.
+  std::vector<std::string> blocks;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || std::islower(static_cast<unsigned char>(line[0])) == 0)
+      blocks.emplace_back();
+    ASSERT_FALSE(blocks.empty()) << r.out;
+    blocks.back() += line + "\n";
+  }
+  ASSERT_EQ(blocks.size(), labels.size() + 1) << r.out;
+  EXPECT_EQ(blocks.back(), words);
+  EXPECT_EQ(std::set<std::string>(blocks.begin(), blocks.end() - 1), labels) << r.out;
+}
+
+// A corpus on standard input, from a pipe ("-" or /dev/stdin): read into
+// memory, since the reader counts the trees before it reads them.
+TEST_F(BatchTest, ReadsACorpusFromAPipe) {
+  std::string corpus = file("small.corpus", kSmall);
+  Outcome direct = run(kBatch, {corpus, "stats", "--list"});
+  ASSERT_EQ(direct.status, 0) << direct.err;
+  const std::string out = arbora_test::quoted((dir_ / "out").string());
+  for (const std::string name : {"-", "/dev/stdin"}) {
+    std::string cmd = "cat " + arbora_test::quoted(corpus) + " | " + arbora_test::quoted(kBatch) +
+                      " " + name + " stats --list > " + out + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << name << ": " << slurp(dir_ / "out");
+    EXPECT_EQ(slurp(dir_ / "out"), direct.out) << name;
+  }
+  std::string cmd =
+      "printf '((S (N/x|a/y)))' | " + arbora_test::quoted(kBatch) + " - stats > " + out + " 2>&1";
+  int raw = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(slurp(dir_ / "out"), "\nerror: Two lexical items on one node, line 1\n");
 }
 
 TEST_F(BatchTest, RoundTripOfTheExampleAndOfAGeneratedCorpus) {

@@ -139,8 +139,8 @@ TEST_F(SaveTest, SaveWritesBacksUpAndForgetsUndo) {
   EXPECT_EQ(slurp(backup_name(corpus_)), original_);
   EXPECT_EQ(state.MODIFIED, 0);
   EXPECT_FALSE(s->edited);
-  EXPECT_EQ(s->orig_sem_tag, nullptr);
-  EXPECT_EQ(s->prev_sem_tag, nullptr);
+  EXPECT_EQ(s->orig_sem_tag(), nullptr);
+  EXPECT_EQ(s->prev_sem_tag(), nullptr);
   ASSERT_EQ(screen_.footers.size(), 1u);
   EXPECT_EQ(screen_.footers[0].second, corpus_ + " saved");
   expect_tables_exact("after saving");

@@ -431,12 +431,12 @@ TEST_F(EventsTest, TheTagEditorRefusesTheLexicalMark) {
   EXPECT_EQ(state.MODIFIED, 1);
   EXPECT_EQ(screen_.repaints.back(), &window_);
   set_tag(&window_, "a|b");  // the same text: nothing
-  EXPECT_STREQ(np->prev_sem_tag, "np");
+  EXPECT_STREQ(np->prev_sem_tag(), "np");
   set_tag(&window_, "");  // removes the tag
   EXPECT_EQ(np->sem_tag, nullptr);
   edit_node(&window_, np);
   set_tag(&window_, "");  // both empty: nothing
-  EXPECT_STREQ(np->prev_sem_tag, "a|b");
+  EXPECT_STREQ(np->prev_sem_tag(), "a|b");
   // Every call hid the editor first.
   EXPECT_FALSE(screen_.frames.back().shown);
   EXPECT_EQ(screen_.frames.back().frame, FrameKind::TAG_EDITOR);

@@ -109,17 +109,17 @@ void clear_tree(TreeWindow* window) {
 }
 
 void undo_node(TreeWindow* window, Node* node) {
-  if (!node->edited && !node->prev_sem_tag) return;
+  if (!node->edited && !node->prev_sem_tag()) return;
   counting_for(window);
-  new_label(node, node->prev_sem_tag, window);
+  new_label(node, node->prev_sem_tag(), window);
 }
 
 int undo_all(Node* node) {
   if (!node->edited) return 0;
   --state.MODIFIED;
-  new_label(node, node->orig_sem_tag, nullptr);
-  handle_undo(node->orig_sem_tag, nullptr);
-  node->orig_sem_tag = nullptr;
+  new_label(node, node->orig_sem_tag(), nullptr);
+  handle_undo(node->orig_sem_tag(), nullptr);
+  node->set_orig_sem_tag(nullptr);
   node->edited = false;
   return 1;
 }

@@ -172,7 +172,7 @@ TEST_F(MenucallTest, UndoAllEditsRestoresTheTagTheCountsAndModified) {
   undo_all_node(&window_, np);
   EXPECT_STREQ(np->sem_tag, "a");
   EXPECT_FALSE(np->edited);
-  EXPECT_EQ(np->orig_sem_tag, nullptr);
+  EXPECT_EQ(np->orig_sem_tag(), nullptr);
   EXPECT_EQ(state.MODIFIED, 5);
   EXPECT_EQ(search("a", SEM, true)->count, count_a);
   EXPECT_EQ(search("a", SEM, true)->checked_count, checked_a);
@@ -182,7 +182,7 @@ TEST_F(MenucallTest, UndoAllEditsRestoresTheTagTheCountsAndModified) {
   // The next edit counts as a new one.
   new_label(np, "d", nullptr);
   EXPECT_EQ(state.MODIFIED, 6);
-  EXPECT_STREQ(np->orig_sem_tag, "a");
+  EXPECT_STREQ(np->orig_sem_tag(), "a");
 
   // On a tree: every edited node, and nothing when none was edited.
   window_.current = 1;

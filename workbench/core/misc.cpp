@@ -101,16 +101,56 @@ std::FILE* openfile(const char* name, const char* mode) {
 // ---- Nodes ------------------------------------------------------------------
 
 void node_init(Node* node) {
+  if (node->has_undo) state.undo.erase({node});
   *node = Node{};
 }
 
 Node* new_node() {
-  return new (newarray(1, sizeof(Node))) Node{};
+  return state.nodes.alloc();
 }
 
 void free_node(Node* node) {
-  node->~Node();
-  std::free(node);
+  if (node->has_undo) state.undo.erase({node});
+  state.nodes.free(node);
+}
+
+namespace {
+const UndoSlots* undo_slots(const Node* node) {
+  return node->has_undo ? state.undo.find({node}) : nullptr;
+}
+
+// Sets one slot; a node whose slots are both empty leaves the table.
+void set_undo(Node* node, const char* UndoSlots::*slot, const char* tag) {
+  UndoSlots* slots = node->has_undo ? state.undo.find({node}) : nullptr;
+  if (!slots) {
+    if (!tag) return;
+    slots = &state.undo.insert({node}, UndoSlots{});
+    node->has_undo = true;
+  }
+  slots->*slot = tag;
+  if (!slots->prev_sem_tag && !slots->orig_sem_tag) {
+    state.undo.erase({node});
+    node->has_undo = false;
+  }
+}
+}  // namespace
+
+const char* Node::prev_sem_tag() const {
+  const UndoSlots* slots = undo_slots(this);
+  return slots ? slots->prev_sem_tag : nullptr;
+}
+
+const char* Node::orig_sem_tag() const {
+  const UndoSlots* slots = undo_slots(this);
+  return slots ? slots->orig_sem_tag : nullptr;
+}
+
+void Node::set_prev_sem_tag(const char* tag) {
+  set_undo(this, &UndoSlots::prev_sem_tag, tag);
+}
+
+void Node::set_orig_sem_tag(const char* tag) {
+  set_undo(this, &UndoSlots::orig_sem_tag, tag);
 }
 
 void free_tree(Node* node) {
@@ -123,10 +163,13 @@ void free_tree(Node* node) {
 
 // ---- Walks and matching -----------------------------------------------------
 
+unsigned long sister_steps = 0;
+
 int dtr_nr(const Node* node) {
   if (!node->parent) return 0;
   int nr = 1;
   for (const Node* n = node->parent->first_dtr; n && n != node; n = n->next_sister) ++nr;
+  sister_steps += static_cast<unsigned>(nr);
   return nr;
 }
 
@@ -134,6 +177,7 @@ int nr_of_sisters(const Node* node) {
   if (!node->parent) return 0;
   int nr = 0;
   for (const Node* n = node->parent->first_dtr; n; n = n->next_sister) ++nr;
+  sister_steps += static_cast<unsigned>(nr);
   return nr;
 }
 
@@ -195,10 +239,10 @@ void change_cat(Node* node, const char* syn, TreeWindow* window) {
 }
 
 int reset(Node* node) {
-  handle_undo(node->prev_sem_tag, nullptr);
-  if (node->edited) handle_undo(node->orig_sem_tag, nullptr);
-  node->prev_sem_tag = nullptr;
-  node->orig_sem_tag = nullptr;
+  handle_undo(node->prev_sem_tag(), nullptr);
+  if (node->edited) handle_undo(node->orig_sem_tag(), nullptr);
+  node->set_prev_sem_tag(nullptr);
+  node->set_orig_sem_tag(nullptr);
   node->edited = false;
   return 1;
 }

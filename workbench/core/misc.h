@@ -65,6 +65,11 @@ int do_with_sisters(Node* node, F&& f);
 int dtr_nr(const Node* node);         // 1-based position among the sisters; 0 for a root
 int nr_of_sisters(const Node* node);  // daughters of node's mother; 0 for a root
 
+// The sisters that dtr_nr and nr_of_sisters have stepped over so far. Each
+// call walks the sister list, so a walk over many sisters that calls them per
+// node is quadratic; tests read this to show that a walk is not.
+extern unsigned long sister_steps;
+
 // Tests one tag: a null key matches anything; a null label matches no key; with
 // `complete` the key must be the label's very string (the table's string),
 // otherwise it must occur somewhere inside the label.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "core/conventions.h"
 #include "core/misc.h"
@@ -47,21 +48,19 @@ int read_node(Node* node, CorpusInput& file, bool& closed) {
     error(format("Trees nested deeper than %d levels are not supported, line %d", MAXDEPTH,
                  state.lines));
   CorpusInput::Labels& labels = file.labels_at(file.depth);
-  readlabel(labels.syn, file, 0);
-  const char* sem = nullptr;
-  const char* lex = nullptr;
+  const std::size_t syn_size = readlabel(labels.syn, file, 0);
+  const int line = state.lines;
+  std::size_t sem_size = 0, lex_size = 0;  // 0: none (labels are never empty)
   for (;;) {
     c = file.get();
     if (c == START_SEM_TAG) {
-      if (sem) error(format("Two semantic tags on one node, line %d", state.lines));
-      readlabel(labels.sem, file, START_SEM_TAG);
-      sem = labels.sem;
+      if (sem_size) error(format("Two semantic tags on one node, line %d", state.lines));
+      sem_size = readlabel(labels.sem, file, START_SEM_TAG);
       continue;
     }
     if (c == START_LEX_TAG) {
-      if (lex) error(format("Two lexical items on one node, line %d", state.lines));
-      readlabel(labels.lex, file, START_LEX_TAG);
-      lex = labels.lex;
+      if (lex_size) error(format("Two lexical items on one node, line %d", state.lines));
+      lex_size = readlabel(labels.lex, file, START_LEX_TAG);
       continue;
     }
     if (c == CorpusInput::END) error("Unexpected end of file");
@@ -79,9 +78,25 @@ int read_node(Node* node, CorpusInput& file, bool& closed) {
     }
     break;
   }
+  // The parent contexts look a mother up as a non-terminal, which a node with
+  // a word is not.
+  if (lex_size && node->first_dtr) error(format("Fault in hashtable!? in line %d", line));
   node->x = static_cast<int>(file.stored.size());
-  file.stored.push_back(store_node(labels.syn, sem, lex, node));
+  file.stored.push_back(file.counts.store({labels.syn, syn_size}, {labels.sem, sem_size},
+                                          {labels.lex, lex_size}, node));
   return 1;
+}
+
+// do_with(node, f) with each node's place among its sisters: f(node, d, n) for
+// daughter d of n, in do_with's order. Each sister list is walked once, so a
+// node of many daughters costs no more than as many nodes elsewhere.
+template <class F>
+void do_with_places(Node* node, F& f) {
+  detail::SisterList list(node);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i]->first_dtr) do_with_places(list[i]->first_dtr, f);
+  const int n = static_cast<int>(list.size());
+  for (int i = n; i-- > 0;) f(list[static_cast<std::size_t>(i)], i + 1, n);
 }
 
 }  // namespace
@@ -105,6 +120,19 @@ std::unique_ptr<CorpusInput> CorpusInput::from_descriptor(int fd, std::string na
   in->fd_ = fd;
   in->name_ = std::move(name);
   in->buffer_.resize(kBufferSize);
+  // The counting pass reads the input once before the trees are read: what
+  // cannot seek back (a pipe, a terminal) is read into memory first.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && ::lseek(fd, 0, SEEK_CUR) < 0) {
+    std::string text;
+    while (in->fill()) text.append(in->pos_, in->end_);
+    ::close(in->fd_);
+    in->fd_ = -1;
+    in->buffer_ = {};
+    in->text_ = std::move(text);
+    in->pos_ = in->text_.data();
+    in->end_ = in->pos_ + in->text_.size();
+  }
   return in;
 }
 
@@ -160,6 +188,15 @@ std::vector<CorpusTree>& readcorpus(const char* name) {
   state.CORPUS_MOD_TIME = st.st_mtim;
   std::unique_ptr<CorpusInput> file = CorpusInput::open_file(name);
   if (!file) error(format("can't open %s ...", name));
+  read_forest(*file);
+  return state.forest;
+}
+
+std::vector<CorpusTree>& readcorpus_stdin() {
+  int fd = ::dup(STDIN_FILENO);
+  if (fd < 0) error(format("Cannot read standard input: %s", std::strerror(errno)));
+  std::unique_ptr<CorpusInput> file = CorpusInput::from_descriptor(fd, "standard input");
+  timespec_get(&state.CORPUS_MOD_TIME, TIME_UTC);
   read_forest(*file);
   return state.forest;
 }
@@ -241,12 +278,13 @@ void readtree(CorpusTree& entry, CorpusInput& file) {
   file.depth = 0;
   file.stored.clear();
   if (!walk(root, file)) error(format("Empty node encountered in line %d", state.lines));
-  // do_with(root, parent), with the records the reader already knows.
-  do_with(root, [&file](Node* node) {
-    if (node->parent) parent_stored(node, file.stored[node->x], file.stored[node->parent->x]);
+  // do_with(root, parent), with the records and places the reader knows.
+  // A node's mother comes after it, so its x can go back to 0 at once.
+  auto record = [&file](Node* node, int d, int n) {
+    if (node->parent) parent_stored(node, file.stored[node->x], file.stored[node->parent->x], d, n);
     node->x = 0;
-    return 1;
-  });
+  };
+  do_with_places(root, record);
 }
 
 int walk(Node* node, CorpusInput& file) {

@@ -43,7 +43,8 @@ class CorpusInput {
   static std::unique_ptr<CorpusInput> open_file(const char* name);
   static std::unique_ptr<CorpusInput> from_text(std::string text);
   // Reads an open file from where it stands; takes the descriptor over
-  // (closes it).
+  // (closes it). Input that cannot seek back (a pipe) is read into memory at
+  // once, since rewind() must be able to start it again.
   static std::unique_ptr<CorpusInput> from_descriptor(int fd, std::string name);
   ~CorpusInput();
   CorpusInput(const CorpusInput&) = delete;
@@ -94,6 +95,8 @@ class CorpusInput {
   // field x holds its place here until readtree() has recorded the parent
   // contexts (the layout sets x anew before any use).
   std::vector<StoredNode> stored;
+  // The records of the label parts read so far (valid for this reading).
+  StoreCache counts;
 
  private:
   CorpusInput() = default;
@@ -121,6 +124,10 @@ inline constexpr int MAXDEPTH = 4000;
 // Reads the corpus file `name` into state.forest; sets state.amount and
 // state.CORPUS_MOD_TIME. Returns state.forest.
 std::vector<CorpusTree>& readcorpus(const char* name);
+
+// Reads the corpus from standard input, a pipe as well as a file, as
+// readcorpus does; state.CORPUS_MOD_TIME becomes the time of reading.
+std::vector<CorpusTree>& readcorpus_stdin();
 
 // The part of readcorpus after opening the file: counts the trees, allocates
 // the corpus array, empties the tables and reads every tree.

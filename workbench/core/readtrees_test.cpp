@@ -116,7 +116,11 @@ const BadCase kBad[] = {
     {"empty node", "((S\n\n ( )))", "Empty node encountered in line 3"},
     {"bar in place of a tag", "((|a))", "Empty node encountered in line 1"},
     {"nothing inside the wrapper", "((A/a))\n()", "Empty node encountered in line 2"},
-    {"mother carrying a word", "((NP/x N/y))", "Fault in hashtable!?"},
+    {"mother carrying a word", "((NP/x N/y))", "Fault in hashtable!? in line 1"},
+    {"mother carrying a word, lines later", "((S\n  (NP/x\n    N/y)))",
+     "Fault in hashtable!? in line 2"},
+    {"mother carrying a word after its daughters' errors are past", "((S (NP|a/x\n N/y\n)))",
+     "Fault in hashtable!? in line 1"},
 };
 
 TEST_F(ReadTest, BadInputsStopWithTheirMessageAndLine) {
@@ -124,6 +128,34 @@ TEST_F(ReadTest, BadInputsStopWithTheirMessageAndLine) {
     reset_state();
     EXPECT_EQ(fatal_message([&] { read_text(c.text); }), c.message) << c.name;
   }
+}
+
+// Reading is linear in the size of the input also when one node has very many
+// daughters: the parent contexts of the daughters take their places from one
+// walk of the sister list. A reader that asks dtr_nr and nr_of_sisters per
+// daughter steps over 25,000 x 25,000 sisters here.
+TEST_F(ReadTest, ManyDaughtersOfOneNodeAreReadWithoutWalkingTheirListPerDaughter) {
+  constexpr int kDaughters = 25000;
+  std::string text = "((S";
+  for (int i = 0; i < kDaughters; ++i) text += i % 2 ? " N/b" : " N/a";
+  text += "))";
+  const unsigned long before = sister_steps;
+  read_text(text);
+  EXPECT_LE(sister_steps - before, 4ul * kDaughters);
+
+  // Every daughter in a context of its own, counted once: 25,000 contexts on
+  // the link N to the missing semantic tag, 12,500 on each word's pair.
+  LabelEntry* n = search("N", TERM, true);
+  LabelLink* link = search_link(n, search(nullptr, SEM, true));
+  int contexts = 0;
+  bool each_once = true;
+  for (const ParentEntry* p = link->parents; p; p = p->next, ++contexts)
+    each_once = each_once && p->count == 1 && p->nr_of_dtrs == kDaughters;
+  EXPECT_EQ(contexts, kDaughters);
+  EXPECT_TRUE(each_once);
+  LexLink* b = search_lexlink(searchlex("b", true), n, search(nullptr, SEM, true));
+  EXPECT_NE(search_lexparent(b, state.forest[0].root, kDaughters, kDaughters), nullptr);
+  EXPECT_EQ(search_lexparent(b, state.forest[0].root, kDaughters - 1, kDaughters), nullptr);
 }
 
 TEST_F(ReadTest, LabelLimits) {

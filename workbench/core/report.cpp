@@ -177,7 +177,7 @@ int get_nr_of_checked_trees() {
 }
 
 bool undo_is_unknown(const Node* node) {
-  LabelEntry* sem = search(node->prev_sem_tag, SEM, false);
+  LabelEntry* sem = search(node->prev_sem_tag(), SEM, false);
   if (!sem) return true;
   LabelEntry* syn = search(node->syn_tag, node->lex_item ? TERM : NONTERM, true);
   if (node->lex_item) {
@@ -210,7 +210,7 @@ TreeScore get_p_results(ProposalResults& r, const Node* node) {
       ++r.new_nodes;
       ++(word ? r.new_terminals : r.new_nonterminals);
       ++score.new_nodes;
-    } else if (labels_match(n->sem_tag, n->prev_sem_tag)) {
+    } else if (labels_match(n->sem_tag, n->prev_sem_tag())) {
       ++r.correct_nodes;
       ++(word ? r.correct_terminals : r.correct_nonterminals);
     } else {
@@ -218,7 +218,7 @@ TreeScore get_p_results(ProposalResults& r, const Node* node) {
       ++(word ? r.wrong_terminals : r.wrong_nonterminals);
       ++score.wrong_nodes;
     }
-    if (n->prev_sem_tag && std::strcmp(n->prev_sem_tag, NO_MATCH) == 0) ++r.no_match;
+    if (n->prev_sem_tag() && std::strcmp(n->prev_sem_tag(), NO_MATCH) == 0) ++r.no_match;
   }
   return score;
 }

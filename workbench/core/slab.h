@@ -1,11 +1,20 @@
 // A slab of fixed-size cells for the many small records of a corpus (the
-// statistics records): allocation from 64 KiB chunks, freed cells reused, and
-// everything given back at once by clear(). Cells come zero-initialized
-// (T{}). Under AddressSanitizer free and unused cells are poisoned, so a use
-// after free is still caught.
+// nodes and the statistics records): allocation from chunks that the slab
+// owns, freed cells reused, and everything given back at once by clear().
+// Chunks start at 64 KiB and double up to 2 MiB, so a small corpus stays small
+// and a large one takes few, large chunks; a 2 MiB chunk is aligned to 2 MiB
+// and offered to the kernel as one huge page, which spares the page faults of
+// filling it. Cells come zero-initialized (T{}). Under AddressSanitizer free
+// and unused cells are poisoned, so a use after free is still caught.
+//
+// Every chunk stays reachable from the slab until clear() or the slab's
+// destruction, so nothing allocated here counts as leaked at exit.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -61,38 +70,59 @@ class Slab {
   // Gives back every cell at once (the objects are not destroyed: they must be
   // trivially destructible).
   void clear() {
-    for (Cell* chunk : chunks_) {
-      ARBORA_UNPOISON(chunk, kPerChunk * sizeof(Cell));
-      std::free(chunk);
+    for (const Chunk& chunk : chunks_) {
+      ARBORA_UNPOISON(chunk.cells, chunk.bytes);
+      std::free(chunk.cells);
     }
     chunks_.clear();
     free_ = next_ = nullptr;
     left_ = 0;
     live_ = 0;
+    bytes_ = 0;
   }
 
   std::size_t live() const { return live_; }
-  std::size_t bytes() const { return chunks_.size() * kPerChunk * sizeof(Cell); }
+  std::size_t bytes() const { return bytes_; }
 
  private:
   union Cell {
     Cell* next;
     alignas(T) unsigned char storage[sizeof(T)];
   };
-  static constexpr std::size_t kPerChunk = (64 * 1024) / sizeof(Cell);
+  struct Chunk {
+    Cell* cells;
+    std::size_t bytes;
+  };
+  static constexpr std::size_t kFirstChunk = 64 * 1024;
+  static constexpr std::size_t kHugeChunk = 2 * 1024 * 1024;
 
   void refill() {
-    next_ = static_cast<Cell*>(newarray(kPerChunk, sizeof(Cell)));
-    chunks_.push_back(next_);
-    left_ = kPerChunk;
-    ARBORA_POISON(next_, kPerChunk * sizeof(Cell));
+    std::size_t bytes = kFirstChunk;
+    for (std::size_t i = 0; i < chunks_.size() && bytes < kHugeChunk; ++i) bytes *= 2;
+    chunks_.reserve(chunks_.size() + 1);
+    void* memory = nullptr;
+    if (bytes == kHugeChunk) {
+      if (posix_memalign(&memory, kHugeChunk, bytes) != 0) memory = nullptr;
+#ifdef MADV_HUGEPAGE
+      if (memory) madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    } else {
+      memory = std::malloc(bytes);
+    }
+    if (!memory) memory = newarray(1, bytes);  // ends the process when memory is out
+    next_ = static_cast<Cell*>(memory);
+    chunks_.push_back({next_, bytes});
+    left_ = bytes / sizeof(Cell);
+    bytes_ += bytes;
+    ARBORA_POISON(next_, bytes);
   }
 
-  std::vector<Cell*> chunks_;
+  std::vector<Chunk> chunks_;
   Cell* free_ = nullptr;
   Cell* next_ = nullptr;
   std::size_t left_ = 0;
   std::size_t live_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace arbora

@@ -2,7 +2,7 @@
 
 namespace arbora {
 
-State state;
+State& state = *new State;
 
 void free_forest() {
   for (CorpusTree& tree : state.forest) free_tree(tree.root);
@@ -12,6 +12,8 @@ void free_forest() {
 
 void reset_state() {
   free_forest();
+  state.nodes.clear();
+  state.undo.clear();
   tables_init();
   state.labels.clear();
   state.CORPUS.clear();

@@ -3,14 +3,22 @@
 // The corpus array, its trees and the statistics tables live as long as the
 // process; every module reaches them through `state`. Tests start from a clean
 // state with reset_state().
+//
+// Memory: the corpus owns its nodes (the slab `nodes`), its statistics records
+// (the other slabs) and its label strings (`labels`), each in large chunks; no
+// node or record is a heap block of its own. The record is made once and never
+// destroyed, so at exit everything it holds is still reachable (a leak checker
+// reports nothing) and no time is spent freeing a large corpus.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/flat_map.h"
 #include "core/slab.h"
 #include "core/sorted_list.h"
 #include "core/store.h"
@@ -22,7 +30,20 @@ struct State {
   // The corpus: one entry per tree, in file order, plus one spare entry, so
   // that it always has at least one. Indexes run from 0 to amount - 1.
   std::vector<CorpusTree> forest;
-  int amount = 0;  // number of trees read
+  int amount = 0;    // number of trees read
+  Slab<Node> nodes;  // every node (new_node, free_node)
+  // The undo slots of the nodes that have any (Node::has_undo).
+  struct NodeKey {
+    const Node* node = nullptr;
+    bool empty() const { return node == nullptr; }
+    bool operator==(const NodeKey&) const = default;
+  };
+  struct NodeKeyHash {
+    std::size_t operator()(const NodeKey& k) const {
+      return std::hash<const void*>{}(k.node) * 0x9E3779B97F4A7C15ull >> 16;
+    }
+  };
+  FlatMap<NodeKey, UndoSlots, NodeKeyHash> undo;
 
   std::string CORPUS;                  // name of the corpus file; saving writes to it
   struct timespec CORPUS_MOD_TIME {};  // modification time when read, or time of the last save
@@ -47,10 +68,10 @@ struct State {
   Slab<ParentEntry> parent_entries;
 };
 
-extern State state;
+extern State& state;
 
 // Frees every tree and every statistics record and string, and sets all fields
-// back to their initial values.
+// back to their initial values. Nodes made outside the corpus go too.
 void reset_state();
 
 // Frees the trees of state.forest and empties it (the tables are left alone).

@@ -250,13 +250,13 @@ NodeLinks node_links(const Node* node) {
 
 // Removes the node's semantic tag from the statistics, keeping the undo state.
 void remove_label(Node* node) {
-  handle_undo(node->prev_sem_tag, node->sem_tag);
-  node->prev_sem_tag = node->sem_tag;
+  handle_undo(node->prev_sem_tag(), node->sem_tag);
+  node->set_prev_sem_tag(node->sem_tag);
   if (!node->edited) {
     ++state.MODIFIED;
     node->edited = true;
     handle_undo(nullptr, node->sem_tag);
-    if (node->sem_tag) node->orig_sem_tag = node->sem_tag;
+    if (node->sem_tag) node->set_orig_sem_tag(node->sem_tag);
   }
   remove_parents(node);
   remove_links(node);
@@ -486,15 +486,70 @@ StoredNode store_node(const char* syn, const char* sem, const char* lex, Node* n
   r.syn = storelabel(syn, lex ? TERM : NONTERM);
   r.sem = storelabel(sem, SEM);
   r.link = synsemlink(r.syn, r.sem);
-  synsemlink(r.sem, r.syn);
+  r.back = synsemlink(r.sem, r.syn);
   node->syn_tag = r.syn->label;
   node->sem_tag = r.sem->label;
   node->lex_item = nullptr;
   if (lex) {
-    LexEntry* w = storelex(lex);
-    r.lexlink = lexlink(w, r.syn, r.sem);
-    node->lex_item = w->word;
+    r.word = storelex(lex);
+    r.lexlink = lexlink(r.word, r.syn, r.sem);
+    node->lex_item = r.word->word;
   }
+  return r;
+}
+
+bool StoreCache::Key::operator==(const Key& o) const {
+  return hash == o.hash && size == o.size && std::memcmp(text, o.text, size) == 0;
+}
+
+StoredNode StoreCache::store(std::string_view syn, std::string_view sem, std::string_view lex,
+                             Node* node) {
+  // Labels hold graphic characters only, so \1 separates them unambiguously.
+  probe_.assign(syn);
+  probe_ += '\1';
+  probe_ += sem;
+  probe_ += '\1';
+  probe_ += lex;
+  Key key{probe_.data(), probe_.size(), std::hash<std::string_view>{}(probe_)};
+  if (const StoredNode* found = parts_.find(key)) {
+    // What store_node() does for records that exist, in the same order.
+    const StoredNode& r = *found;
+    ++r.syn->count;
+    r.syn->checked_count += checked_delta();
+    ++r.sem->count;
+    r.sem->checked_count += checked_delta();
+    ++r.link->count;
+    if (checked_delta()) links_of(r.syn).add_checked(r.link, +1);
+    ++r.back->count;
+    if (checked_delta()) links_of(r.sem).add_checked(r.back, +1);
+    node->syn_tag = r.syn->label;
+    node->sem_tag = r.sem->label;
+    node->lex_item = nullptr;
+    if (r.word) {
+      ++r.word->count;
+      r.word->checked_count += checked_delta();
+      ++r.lexlink->count;
+      if (checked_delta()) lexlinks_of(r.word).add_checked(r.lexlink, +1);
+      node->lex_item = r.word->word;
+    }
+    return r;
+  }
+  // A new label part: the labels, copied once, as C strings for store_node.
+  auto text = std::make_unique<char[]>(probe_.size() + 1);
+  std::memcpy(text.get(), probe_.data(), probe_.size());
+  text[probe_.size()] = '\0';
+  char* syn_text = text.get();
+  char* sem_text = syn_text + syn.size() + 1;
+  char* lex_text = sem_text + sem.size() + 1;
+  sem_text[-1] = '\0';
+  lex_text[-1] = '\0';
+  StoredNode r = store_node(syn_text, sem.empty() ? nullptr : sem_text,
+                            lex.empty() ? nullptr : lex_text, node);
+  sem_text[-1] = '\1';
+  lex_text[-1] = '\1';
+  key.text = text.get();
+  texts_.push_back(std::move(text));
+  parts_.insert(key, r);
   return r;
 }
 
@@ -526,11 +581,9 @@ int parent(Node* node) {
   return 1;
 }
 
-int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother) {
+int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother, int d, int n) {
   if (!node->parent) return 1;
   if (node->parent->lex_item) hashtable_fault();  // see mother_entries
-  int d = dtr_nr(node);
-  int n = nr_of_sisters(node);
   if (own.lexlink) count_parent(parents_of(own.lexlink), mother.syn, mother.sem, d, n);
   count_parent(parents_of(own.link), mother.syn, mother.sem, d, n);
   return 1;
@@ -662,8 +715,6 @@ LabelEntry* term_or_nonterm(const char* label, TreeWindow* window) {
 
 // ---- Diagnosis ----------------------------------------------------------------
 
-namespace {
-
 const char* kind_name(int kind) {
   switch (kind) {
     case SEM:
@@ -678,14 +729,17 @@ const char* kind_name(int kind) {
   return "?";
 }
 
-const char* shown(const char* label) {
+const char* label_shown(const char* label) {
   return label ? label : "(unlabeled)";
 }
+
+namespace {
 
 void dump_parents(std::FILE* out, const ParentEntry* p) {
   for (; p; p = p->next)
     std::fprintf(out, "      under %s|%s as %d of %d: %d/%d\n", p->parent_syn->label,
-                 shown(p->parent_sem->label), p->dtr_nr, p->nr_of_dtrs, p->count, p->checked_count);
+                 label_shown(p->parent_sem->label), p->dtr_nr, p->nr_of_dtrs, p->count,
+                 p->checked_count);
 }
 
 }  // namespace
@@ -693,11 +747,11 @@ void dump_parents(std::FILE* out, const ParentEntry* p) {
 void dump_tables(std::FILE* out) {
   for (int b = 0; b < HASHSIZE; ++b) {
     for (const LabelEntry* e = state.table[b]; e; e = e->next) {
-      std::fprintf(out, "[%d] %s %s: %d/%d\n", b, kind_name(e->kind), shown(e->label), e->count,
-                   e->checked_count);
+      std::fprintf(out, "[%d] %s %s: %d/%d\n", b, kind_name(e->kind), label_shown(e->label),
+                   e->count, e->checked_count);
       for (const LabelLink* l = e->links; l; l = l->next) {
         std::fprintf(out, "    with %s %s: %d/%d\n", kind_name(l->other->kind),
-                     shown(l->other->label), l->count, l->checked_count);
+                     label_shown(l->other->label), l->count, l->checked_count);
         dump_parents(out, l->parents);
       }
     }
@@ -706,8 +760,8 @@ void dump_tables(std::FILE* out) {
     for (const LexEntry* w = state.lex_table[b]; w; w = w->next) {
       std::fprintf(out, "[%d] LEX %s: %d/%d\n", b, w->word, w->count, w->checked_count);
       for (const LexLink* l = w->lexlinks; l; l = l->next) {
-        std::fprintf(out, "    as %s|%s: %d/%d\n", l->syn->label, shown(l->sem->label), l->count,
-                     l->checked_count);
+        std::fprintf(out, "    as %s|%s: %d/%d\n", l->syn->label, label_shown(l->sem->label),
+                     l->count, l->checked_count);
         dump_parents(out, l->parents);
       }
     }
@@ -802,9 +856,10 @@ Model recount(std::vector<std::string>& problems) {
         add(m, "parent " + y + " " + s + ctx, c);
         if (node->lex_item) add(m, "lexparent " + w + " " + y + " " + s + ctx, c);
       }
-      if (node->prev_sem_tag) add(m, "label " + key(SEM, node->prev_sem_tag), 0);
-      if (node->edited && node->orig_sem_tag) add(m, "label " + key(SEM, node->orig_sem_tag), 0);
-      if (!node->edited && node->orig_sem_tag)
+      if (node->prev_sem_tag()) add(m, "label " + key(SEM, node->prev_sem_tag()), 0);
+      if (node->edited && node->orig_sem_tag())
+        add(m, "label " + key(SEM, node->orig_sem_tag()), 0);
+      if (!node->edited && node->orig_sem_tag())
         problems.push_back("orig_sem_tag kept on an unedited node " + y);
       return 1;
     });

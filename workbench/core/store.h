@@ -41,6 +41,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/flat_map.h"
+
 namespace arbora {
 
 struct Node;
@@ -184,12 +186,43 @@ struct StoredNode {
   LabelEntry* syn = nullptr;
   LabelEntry* sem = nullptr;
   LabelLink* link = nullptr;  // syntactic to semantic
+  LabelLink* back = nullptr;  // semantic to syntactic
+  LexEntry* word = nullptr;   // null without a lexical item
   LexLink* lexlink = nullptr;
 };
 StoredNode store_node(const char* syn, const char* sem, const char* lex, Node* node);
 
-// parent(node) for a node whose records, and its mother's, store_node() gave.
-int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother);
+// store_node() for the many nodes of one reading. Most nodes repeat a label
+// part (the three labels together) seen before; the cache keeps the records
+// of every label part it has stored, so that a repeated one is counted
+// through one hash lookup of its text instead of a lookup per label and per
+// list. It relies on the records staying alive: use one cache only while the
+// tables grow (within one reading, where nothing is uncounted).
+class StoreCache {
+ public:
+  // As store_node(); an empty sem or lex stands for none.
+  StoredNode store(std::string_view syn, std::string_view sem, std::string_view lex, Node* node);
+
+ private:
+  struct Key {
+    const char* text = nullptr;
+    std::size_t size = 0;
+    std::size_t hash = 0;
+    bool empty() const { return text == nullptr; }
+    bool operator==(const Key& o) const;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const { return k.hash; }
+  };
+  std::string probe_;                           // the text looked up
+  std::vector<std::unique_ptr<char[]>> texts_;  // the keys' texts
+  FlatMap<Key, StoredNode, KeyHash> parts_;
+};
+
+// parent(node) for a node whose records, and its mother's, store_node() gave,
+// at daughter place dtr_nr of nr_of_dtrs.
+int parent_stored(Node* node, const StoredNode& own, const StoredNode& mother, int dtr_nr,
+                  int nr_of_dtrs);
 
 // Adds / removes the node's parent context (nothing for a root). Both return 1
 // so they can be applied with do_with.
@@ -228,6 +261,11 @@ int adjust_checked_amount(Node* node);
 // Asks which entry is meant when a syntactic tag exists both as TERM and as
 // NONTERM; returns the entry of the chosen kind, or null when it is missing.
 LabelEntry* term_or_nonterm(const char* label, TreeWindow* window);
+
+// The name of a label kind ("SEM", "LEX", "NONTERM", "TERM"), and a label as
+// the tables show it: the missing semantic tag is "(unlabeled)".
+const char* kind_name(int kind);
+const char* label_shown(const char* label);
 
 // Diagnosis. dump_tables() lists every entry with its links and contexts.
 // check_tables() recounts everything from the trees in state.forest (and the

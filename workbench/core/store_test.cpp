@@ -116,8 +116,8 @@ TEST_F(StoreTest, SettingTheSameTagAgainKeepsLinksAndAddsTwoUndoReferences) {
   EXPECT_COUNTS(link("N", TERM, "a", SEM)->parents, 1, 1);
   EXPECT_EQ(state.MODIFIED, modified + 1);
   EXPECT_TRUE(n->edited);
-  EXPECT_EQ(n->prev_sem_tag, n->sem_tag);
-  EXPECT_EQ(n->orig_sem_tag, n->sem_tag);
+  EXPECT_EQ(n->prev_sem_tag(), n->sem_tag);
+  EXPECT_EQ(n->orig_sem_tag(), n->sem_tag);
   expect_tables_exact();
 }
 
@@ -131,7 +131,7 @@ TEST_F(StoreTest, ClearedTagStaysWhileAnUndoSlotRefersToIt) {
 
   relabel(0, n, "b c");  // blanks become underscores
   EXPECT_STREQ(n->sem_tag, "b_c");
-  EXPECT_EQ(n->prev_sem_tag, nullptr) << "the tag replaced was the null tag";
+  EXPECT_EQ(n->prev_sem_tag(), nullptr) << "the tag replaced was the null tag";
   EXPECT_COUNTS(search("a", SEM, true), 1, 0);  // orig_sem_tag only
   expect_tables_exact();
 
@@ -344,7 +344,6 @@ struct Session {
   }
   int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
 
-
   std::string step() {
     static const char* const sems[] = {"a", "b",     "d1(d2)",          "and(d1,d2)", "to be",
                                        "",  nullptr, "destination(d2)", "yes",        "user"};
@@ -373,7 +372,7 @@ struct Session {
       }
       case 5:
       case 6:
-        if (node->edited || node->prev_sem_tag) new_label(node, node->prev_sem_tag, nullptr);
+        if (node->edited || node->prev_sem_tag()) new_label(node, node->prev_sem_tag(), nullptr);
         return "undo last edit";
       case 7:
         undo_all(node);

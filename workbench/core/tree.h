@@ -14,7 +14,7 @@
 //    very same string while the tag's statistics entry exists, so tags can be
 //    compared by pointer. A tag string lives as long as the process (or until
 //    reset_state() in tests).
-//  - prev_sem_tag and orig_sem_tag each hold one use of their semantic
+//  - prev_sem_tag() and orig_sem_tag() each hold one use of their semantic
 //    statistics entry while they are non-null (orig_sem_tag exactly while
 //    `edited` is set), so an undo can always bring the tag back.
 #pragma once
@@ -23,13 +23,14 @@
 
 namespace arbora {
 
-// The fields of the corpus model, pointers first so that a node takes 88 bytes.
+// The fields of the corpus model, pointers first so that a node takes 72
+// bytes. The two undo slots are few (only edited nodes hold them), so they
+// live beside the nodes (state.undo), reached through the accessors below;
+// `has_undo` says whether a node has any.
 struct Node {
-  const char* syn_tag = nullptr;       // syntactic tag
-  const char* sem_tag = nullptr;       // semantic tag, or null when unannotated
-  const char* lex_item = nullptr;      // lexical item, or null
-  const char* prev_sem_tag = nullptr;  // tag before the most recent semantic edit
-  const char* orig_sem_tag = nullptr;  // tag before the first edit since reading or saving
+  const char* syn_tag = nullptr;   // syntactic tag
+  const char* sem_tag = nullptr;   // semantic tag, or null when unannotated
+  const char* lex_item = nullptr;  // lexical item, or null
   Node* parent = nullptr;
   Node* first_dtr = nullptr;
   Node* next_sister = nullptr;
@@ -40,6 +41,20 @@ struct Node {
   char sem_code = 0;      // one-character code given by the grammar encoding
   bool edited = false;    // semantic tag changed since reading or saving
   bool selected = false;  // selected in a tree window
+  bool has_undo = false;  // prev_sem_tag or orig_sem_tag is set
+
+  const char* prev_sem_tag() const;  // tag before the most recent semantic edit
+  const char* orig_sem_tag() const;  // tag before the first edit since reading or saving
+  void set_prev_sem_tag(const char* tag);
+  void set_orig_sem_tag(const char* tag);
+};
+
+static_assert(sizeof(Node) <= 72, "a node grew: the memory per node is a target");
+
+// The undo slots of one node (state.undo).
+struct UndoSlots {
+  const char* prev_sem_tag = nullptr;
+  const char* orig_sem_tag = nullptr;
 };
 
 struct CorpusTree {
@@ -54,8 +69,9 @@ struct CorpusTree {
 // Zero-fills a node.
 void node_init(Node* node);
 
-// Allocates one zero-filled node (newarray(1, sizeof(Node)); allocation
-// failure is fatal). Free it with free_node().
+// Gives one zero-filled node from the corpus's node slab (state.nodes; no heap
+// block per node; allocation failure is fatal). Free it with free_node(); the
+// slab reuses the cell.
 Node* new_node();
 void free_node(Node* node);
 

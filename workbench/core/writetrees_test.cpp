@@ -300,8 +300,8 @@ TEST_F(WriterTest, SavingInTheNativeFormatMakesTheNewNameTheCorpus) {
   EXPECT_EQ(state.CORPUS, "new.corpus");
   EXPECT_EQ(state.MODIFIED, 0);
   EXPECT_FALSE(np->edited);
-  EXPECT_EQ(np->prev_sem_tag, nullptr);
-  EXPECT_EQ(np->orig_sem_tag, nullptr);
+  EXPECT_EQ(np->prev_sem_tag(), nullptr);
+  EXPECT_EQ(np->orig_sem_tag(), nullptr);
   EXPECT_GE(state.CORPUS_MOD_TIME.tv_sec, before.tv_sec);
   ASSERT_EQ(screen_.renames.size(), 1u);
   EXPECT_EQ(screen_.renames[0].second, "new.corpus");

@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#include "SafeFile.h"
+
 // The C library's assertion reporter (assert.h declares it only while NDEBUG is unset).
 extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
                               const char* function) noexcept __attribute__((__noreturn__));
@@ -47,6 +49,7 @@ void Fatal(FILE* stream, const char* format, ...) {
   va_end(args);
   std::fflush(stream);
   if (fatal_handler) fatal_handler(1);
+  fileio::SafeFile::discard_all();  // exit runs no destructors: no temporary file stays
   std::exit(1);
 }
 

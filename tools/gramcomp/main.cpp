@@ -44,6 +44,7 @@
 extern FILE* yyin;
 extern int yylineno;
 int yylex();
+void yyrestart(FILE* input);
 
 namespace vartok::gramcomp {
 
@@ -593,7 +594,34 @@ void DoOther(char c) {
 
 }  // namespace vartok::gramcomp
 
-int main(int argc, char** argv) {
+namespace vartok::gramcomp {
+
+void ResetRun() {
+  Nonterminals = Terminals = Rhs1Nons = Rhs2Nons = CurrentSet = nullptr;
+  Productions = nullptr;
+  CRInit();
+  CRside = 0;
+  CU_LHS.clear();
+  CU_RHS1.clear();
+  CU_RHS2.clear();
+  NError = 1;
+  HashSeen = StartSeen = false;
+  StartNont.clear();
+  GrammarNum = 0;
+  GrammarArg.clear();
+  CODESFNAME.clear();
+  RulesWritten = NumbersWritten = 0;
+  symsets::StateOfReading = 0;
+  gramwriter::ResetGramWriter();
+  yylineno = 1;
+  if (yyin && yyin != stdin) std::fclose(yyin);
+  yyin = nullptr;
+  optind = 1;
+}
+
+}  // namespace vartok::gramcomp
+
+int vartok::gramcomp::Run(int argc, char** argv) {
   using namespace vartok;
   using namespace vartok::gramcomp;
   using vartok::gramwriter::Writer;
@@ -683,6 +711,7 @@ int main(int argc, char** argv) {
   writer.productions = Productions;
   CrWord_Hash();
   CRInit();
+  yyrestart(yyin);
   yylex();
   if (!HashSeen) {
     Fatal(stderr, "Err: the grammar text ends without \"#\"; no tables were written\n");
@@ -690,6 +719,7 @@ int main(int argc, char** argv) {
   R_W_ProbsI(nullptr, 1);
 
   if (yyin != stdin) std::fclose(yyin);
+  yyin = nullptr;
   if (!output_name && (std::fflush(stdout) != 0 || std::ferror(stdout)))
     Fatal(stderr, "Err: cannot write standard output\n");
   if (output_name && !out_file.finish()) Fatal(stderr, "Err: cannot write %s\n", output_name);
@@ -698,3 +728,9 @@ int main(int argc, char** argv) {
     Fatal(stderr, "Err: cannot write %s\n", output_name ? output_name : CODESFNAME.c_str());
   return 0;
 }
+
+#ifndef GRAMCOMP_NO_MAIN
+int main(int argc, char** argv) {
+  return vartok::gramcomp::Run(argc, argv);
+}
+#endif

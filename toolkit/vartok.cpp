@@ -65,6 +65,11 @@ bool IsInputFile(FILE* input, const char* name) {
 void AssertFail(const char* condition, const char* file, unsigned line, const char* function) {
   std::fflush(stdout);
   std::fflush(TraceOut());
+  if (fatal_handler) {
+    std::fprintf(stderr, "%s: %u: %s: Assertion `%s' failed.\n", file, line, function, condition);
+    fatal_handler(134);
+  }
+  fileio::SafeFile::discard_all();
   __assert_fail(condition, file, line, function);
 }
 

@@ -344,12 +344,13 @@ bool write_goal(std::string_view text) {
   notice.text = format(STALLED_NOTICE, (prolog.write_limit_ms + 999) / 1000);
   screen().ask(notice);
   forkandpipe(prolog.child);
+  errno = ETIMEDOUT;
   return false;
 }
 
 bool send_goal(const std::string& goal) {
   if (!prolog_running()) return false;
-  write_goal(goal);
+  if (!write_goal(goal) && errno == ETIMEDOUT) return false;  // a new interpreter waits
   prolog.query.label = PENDING_LABEL;
   show_query(false);
   return true;

@@ -117,7 +117,8 @@ bool send_goal(const std::string& goal);
 
 // Writes `text` to the interpreter, leaving the query field as it is. An
 // interpreter that leaves no room for it in the goal pipe for write_limit_ms
-// is killed and started again, with the notice STALLED_NOTICE; false then.
+// is killed and started again, with the notice STALLED_NOTICE; false with
+// errno ETIMEDOUT then (send_goal then leaves the query field idle).
 bool write_goal(std::string_view text);
 extern const char* const STALLED_NOTICE;
 

@@ -379,8 +379,9 @@ TEST_F(StressTest, AnInterpreterThatReadsNoInput) {
   prolog.write_limit_ms = 300;
   edit();
   // A goal larger than the pipe cannot be written whole: after the time limit
-  // the interpreter is stopped and another one started.
-  EXPECT_FALSE(write_goal(std::string(1 << 20, 'a') + ".\n"));
+  // the interpreter is stopped and another one started, which waits for a goal.
+  EXPECT_FALSE(send_goal(std::string(1 << 20, 'a') + ".\n"));
+  EXPECT_EQ(screen_.query_label, QUERY_LABEL);
   EXPECT_EQ(screen_.texts(),
             std::vector<std::string>{"The Prolog interpreter did not read its input for 1 "
                                      "seconds:\nit was stopped and started again (its database "

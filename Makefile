@@ -1,7 +1,7 @@
 # The two everyday commands:
 #   make run   - set up the machine, build, and run the main job on the bundled example
 #   make test  - set up the machine, build, and pass every test (normal and sanitizer builds)
-.PHONY: setup build build-asan run test test-normal test-asan bench format clean
+.PHONY: setup build build-asan build-fuzz run test test-normal test-asan test-fuzz bench format clean
 
 JOBS ?= $(shell nproc)
 
@@ -16,6 +16,10 @@ build-asan: setup
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
+build-fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
 run: build
 	scripts/run-example
 
@@ -25,7 +29,11 @@ test-normal: build
 test-asan: build-asan
 	ctest --preset asan
 
-test: test-normal test-asan
+# A short run of every fuzz target (about a minute in all; scripts/fuzz runs them long).
+test-fuzz: build-fuzz
+	fuzz/run
+
+test: test-normal test-asan test-fuzz
 
 bench: build
 	scripts/run-benchmarks
@@ -34,4 +42,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

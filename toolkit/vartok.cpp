@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#include "SafeFile.h"
+
 // The C library's assertion reporter (assert.h declares it only while NDEBUG is unset).
 extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
                               const char* function) noexcept __attribute__((__noreturn__));
@@ -47,6 +49,7 @@ void Fatal(FILE* stream, const char* format, ...) {
   va_end(args);
   std::fflush(stream);
   if (fatal_handler) fatal_handler(1);
+  fileio::SafeFile::discard_all();  // exit runs no destructors: no temporary file stays
   std::exit(1);
 }
 
@@ -62,6 +65,11 @@ bool IsInputFile(FILE* input, const char* name) {
 void AssertFail(const char* condition, const char* file, unsigned line, const char* function) {
   std::fflush(stdout);
   std::fflush(TraceOut());
+  if (fatal_handler) {
+    std::fprintf(stderr, "%s: %u: %s: Assertion `%s' failed.\n", file, line, function, condition);
+    fatal_handler(134);
+  }
+  fileio::SafeFile::discard_all();
   __assert_fail(condition, file, line, function);
 }
 

@@ -177,7 +177,9 @@ void SetFatalHandler(FatalHandler handler);
 // refuse such an output.
 bool IsInputFile(FILE* input, const char* name);
 
-// Assertion failure report in the C library's form, then abort().
+// Assertion failure report in the C library's form, then abort(). An installed fatal
+// handler runs after the report with status 134 (SIGABRT's status in a shell), so that a
+// program or test that catches fatal exits (the fuzz targets) catches these too.
 [[noreturn]] void AssertFail(const char* condition, const char* file, unsigned line,
                              const char* function);
 

@@ -199,6 +199,7 @@ void export_corpus(WriteFormat kind, const std::string& output) {
     r = write_corpus(stdout, output, kind);
     if (r.ok && (std::fflush(stdout) != 0 || std::ferror(stdout)))
       error(format("cannot write to: standard output: %s", std::strerror(errno)));
+    if (r.ok && !commitcoding()) encoding_failed(errno);
   } else {
     r = write_corpus_file(output, kind);
   }

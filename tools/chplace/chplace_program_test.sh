@@ -83,6 +83,15 @@ check "the further arguments are opened, their contents untouched" 0 "$carets" "
 [ "$(cat notes.txt)" = "keep me" ] && passed=$((passed + 1)) || fail "notes.txt was changed"
 expect_places "with further arguments" .ChildPlace.bin "12 -1$nl-1 -1"
 
+# A full disk (a file size limit of 4 KB) leaves the old child-place file whole.
+fresh
+records .CodesList.bin $(for i in $(seq 1 1000); do echo 5 "$i" 0; done)
+printf 'old places' >.ChildPlace.bin
+check "a full disk" 1 "$carets" "Err: cannot write .ChildPlace.bin$nl" \
+  -- bash -c "trap '' XFSZ; ulimit -f 4; exec '$prog'"
+[ "$(cat .ChildPlace.bin)" = "old places" ] && [ "$(ls -A | wc -l)" = 2 ] &&
+  passed=$((passed + 1)) || fail "a full disk: the files changed: $(ls -A)"
+
 timeout 20 "$prog" --help >"$work/out.txt" 2>"$work/err.txt"
 if [ $? = 0 ] && grep -q '^Usage: chplace' "$work/out.txt" && [ ! -s "$work/err.txt" ]; then
   passed=$((passed + 1))

@@ -17,6 +17,7 @@
 
 #include "CodesFile.h"
 #include "FindChild.h"
+#include "SafeFile.h"
 #include "vartok.h"
 
 namespace {
@@ -34,10 +35,6 @@ constexpr const char* kHelp =
     "  -N NUMBER  the grammar number (default 0)\n"
     "  file       opened for reading and, a second one, for appending; their contents are\n"
     "             not used\n";
-
-void CloseOrFail(FILE* file, const std::string& name, bool ok) {
-  if (std::fclose(file) != 0 || !ok) vartok::Fatal(stderr, "Err: cannot write %s\n", name.c_str());
-}
 
 }  // namespace
 
@@ -89,14 +86,13 @@ int main(int argc, char** argv) {
   const std::string places_name = ChildPlaceFileName(grammar_num, num_arg);
   FILE* codes = std::fopen(codes_name.c_str(), "rb");
   if (!codes) Fatal(stderr, "Can't open %s\n", codes_name.c_str());
-  FILE* places = std::fopen(places_name.c_str(), "wb");
-  if (!places) Fatal(stderr, "Can't open %s\n", places_name.c_str());
-  static char buffer[1 << 20];
-  std::setvbuf(places, buffer, _IOFBF, sizeof buffer);
+  // Written beside its name; replaces the old file only when complete.
+  fileio::SafeFile places(places_name);
+  if (!places.open()) Fatal(stderr, "Can't open %s\n", places_name.c_str());
 
-  bool ok = findchild::FindAllChs(codes, places);
+  bool ok = findchild::FindAllChs(codes, places.stream());
   std::fclose(codes);
-  CloseOrFail(places, places_name, ok);
+  if (!ok || !places.commit()) Fatal(stderr, "Err: cannot write %s\n", places_name.c_str());
   if (first) std::fclose(first);
   if (second) std::fclose(second);
   return 0;

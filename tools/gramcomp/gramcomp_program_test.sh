@@ -77,11 +77,43 @@ usage="Options: -i <inputfile>${nl}Options: -o <outputfile>${nl}Options: -N #   
 check "an unknown option prints the usage" 1 "$usage" "$prog: invalid option -- 'x'$nl" -- "$prog" -x
 check "a third further argument prints the usage" 1 "$usage" "" -- "$prog" a b c
 
+# A run that fails leaves every file as it was and no other file beside them.
+unchanged() {
+  [ "$(cat out.c)" = "old text" ] && [ "$(cat .CodesList.bin)" = "old codes" ] &&
+    [ "$(ls -A | sort | tr '\n' ' ')" = "$(printf '%s\n' .CodesList.bin out.c $1 | sort | tr '\n' ' ')" ] &&
+    passed=$((passed + 1)) || fail "$2: the files changed: $(ls -A | tr '\n' ' ')"
+}
 fresh
+printf 'old text' >out.c
+printf 'old codes' >.CodesList.bin
 check "-N 3 ends before anything is written" 1 "" "Err: not legal ( -N<num>:  0<= <num> <= 2 )$nl" \
   -- "$prog" -N 3 -i "$data/example.gram" -o out.c
-[ ! -s out.c ] && [ -z "$(ls -A . | grep -v out.c)" ] && passed=$((passed + 1)) ||
-  fail "-N 3 wrote something"
+unchanged "" "-N 3"
+check "a missing grammar file ends the run at once" 1 "" "Can't open missing.gram$nl" \
+  -- "$prog" -i missing.gram -o out.c
+unchanged "" "a missing grammar file"
+mkdir folder
+check "a folder as the grammar file ends the run at once" 1 "" "Can't open folder$nl" \
+  -- "$prog" -i folder -o out.c
+unchanged folder "a folder as the grammar file"
+rmdir folder
+# A full disk (a file size limit) meets the C text: the old files stay, whole.
+check "a full disk" 1 "" "${finished}Err: cannot write out.c$nl" \
+  -- bash -c "trap '' XFSZ; ulimit -f 4; exec '$prog' -i '$data/subtrees.gram' -o out.c"
+unchanged "" "a full disk"
+printf 'S ; a_ ; S a_ ] ; #\n' >bad.gram
+check "a fatal error in the grammar text" 1 "" \
+  "${finished}ERR: There were no codes yet$nl" -- "$prog" -i bad.gram -o out.c
+unchanged "bad.gram" "a fatal error in the grammar text"
+rm bad.gram
+
+# The scanner is linear in the length of a symbol: 16 MB (after "#", where symbols
+# are read and dropped) take about a second, where rescanning the growing symbol at
+# every refill of the buffer took minutes.
+fresh
+{ printf 'S ; a_ ; S a_ ; # '; head -c 16000000 /dev/zero | tr '\0' A; echo; } >long.gram
+CHECK_TIMEOUT=30 check "a 16 MB symbol" 0 "" "$finished" -- "$prog" -i long.gram -o out.c
+rm long.gram
 check "a negative grammar number" 1 "" "Err: grammar number is not legal (choose > 0)$nl" \
   -- "$prog" -N -1 -i "$data/example.gram" -o out.c
 
@@ -99,10 +131,6 @@ grep -q '^char CodeBINName2\[\] = ".CodesList.bin2";$' out.c &&
   passed=$((passed + 1)) || fail "-N 2: file names"
 
 fresh
-printf 'S NP VP ; john_ ; S NP VP ; NP john_ ; VP john_ ; #\n' >in.txt
-check "an input file that cannot be opened leaves standard input" 0 "" \
-  "Can't open missing.gram$nl$finished" -- "$prog" -i missing.gram -o out.c
-golden "read from standard input" out.c example.c
 check "an output file that cannot be opened" 1 "" "Can't open no/such/dir.c$nl" \
   -- "$prog" -i "$data/example.gram" -o no/such/dir.c
 fresh

@@ -25,6 +25,7 @@
 // of the text and of the codes file is docs/compiled-grammar.md.
 #include "main.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,11 +38,13 @@
 #include "NT_Sets.h"
 #include "Primitives.h"
 #include "RulesQ.h"
+#include "SafeFile.h"
 #include "vartok.h"
 
 extern FILE* yyin;
 extern int yylineno;
 int yylex();
+void yyrestart(FILE* input);
 
 namespace vartok::gramcomp {
 
@@ -97,7 +100,9 @@ constexpr const char* kHelp =
     "Compiles a grammar text (standard input by default) into C tables (standard output\n"
     "by default) and writes the node records of the rules to the codes file\n"
     "\".CodesList.bin\" in the working directory, followed by the -N text for a grammar\n"
-    "number above 0.  Run chplace afterwards for the child-place file.\n"
+    "number above 0.  Run chplace afterwards for the child-place file.  Both outputs\n"
+    "replace the old files only when the whole run succeeded; a run that fails (status\n"
+    "1, one message) leaves them as they were.\n"
     "\n"
     "  -i FILE    the grammar text\n"
     "  -o FILE    the C text\n"
@@ -589,22 +594,34 @@ void DoOther(char c) {
 
 }  // namespace vartok::gramcomp
 
-namespace {
+namespace vartok::gramcomp {
 
-// Closes a written file; a write error ends the run.
-void CloseWritten(FILE* file, const std::string& name) {
-  bool failed = std::ferror(file) != 0;
-  if (file == stdout) {
-    failed = std::fflush(file) != 0 || failed;
-  } else {
-    failed = std::fclose(file) != 0 || failed;
-  }
-  if (failed) vartok::Fatal(stderr, "Err: cannot write %s\n", name.c_str());
+void ResetRun() {
+  Nonterminals = Terminals = Rhs1Nons = Rhs2Nons = CurrentSet = nullptr;
+  Productions = nullptr;
+  CRInit();
+  CRside = 0;
+  CU_LHS.clear();
+  CU_RHS1.clear();
+  CU_RHS2.clear();
+  NError = 1;
+  HashSeen = StartSeen = false;
+  StartNont.clear();
+  GrammarNum = 0;
+  GrammarArg.clear();
+  CODESFNAME.clear();
+  RulesWritten = NumbersWritten = 0;
+  symsets::StateOfReading = 0;
+  gramwriter::ResetGramWriter();
+  yylineno = 1;
+  if (yyin && yyin != stdin) std::fclose(yyin);
+  yyin = nullptr;
+  optind = 1;
 }
 
-}  // namespace
+}  // namespace vartok::gramcomp
 
-int main(int argc, char** argv) {
+int vartok::gramcomp::Run(int argc, char** argv) {
   using namespace vartok;
   using namespace vartok::gramcomp;
   using vartok::gramwriter::Writer;
@@ -645,12 +662,18 @@ int main(int argc, char** argv) {
   if (optind < argc && !input_name) input_name = argv[optind];
   if (optind + 1 < argc && !output_name) output_name = argv[optind + 1];
 
+  // The whole command line is checked before any output is opened: a run that
+  // refuses its arguments leaves every file as it was.
+  if (GrammarNum >= 3) Fatal(stderr, "Err: not legal ( -N<num>:  0<= <num> <= 2 )\n");
+  if (GrammarNum < 0) Fatal(stderr, "Err: grammar number is not legal (choose > 0)\n");
   if (input_name) {
-    if (FILE* in = std::fopen(input_name, "r")) {
-      yyin = in;
-    } else {
-      std::fprintf(stderr, "Can't open %s\n", input_name);
-    }
+    // A grammar that cannot be read ends the run at once (a folder opens but
+    // cannot be read).
+    FILE* in = std::fopen(input_name, "r");
+    struct stat st;
+    if (!in || fstat(fileno(in), &st) != 0 || S_ISDIR(st.st_mode))
+      Fatal(stderr, "Can't open %s\n", input_name);
+    yyin = in;
   }
   if (!yyin) yyin = stdin;
   auto refuse_input = [](const std::string& name) {
@@ -658,31 +681,28 @@ int main(int argc, char** argv) {
       Fatal(stderr, "Err: %s is the input file: not overwriting it\n", name.c_str());
     }
   };
-  FILE* out = stdout;
-  std::string out_name = "standard output";
-  if (output_name) {
-    out_name = output_name;
-    refuse_input(out_name);
-    out = std::fopen(output_name, "w");
-    if (!out) Fatal(stderr, "Can't open %s\n", output_name);
+  CODESFNAME = CodesFileName(GrammarNum, GrammarArg);
+  if (output_name) refuse_input(output_name);
+  refuse_input(CODESFNAME);
+
+  // Both outputs are written beside their names and replace the old files only
+  // when the whole run succeeded.
+  fileio::SafeFile out_file(output_name ? output_name : "");
+  if (output_name && !out_file.open()) Fatal(stderr, "Can't open %s\n", output_name);
+  FILE* out = output_name ? out_file.stream() : stdout;
+  fileio::SafeFile codes_file(CODESFNAME);
+  if (!codes_file.open()) Fatal(stderr, "Can't open %s\n", CODESFNAME.c_str());
+
+  if (!output_name) {
+    static char out_buffer[1 << 20];
+    std::setvbuf(out, out_buffer, _IOFBF, sizeof out_buffer);
   }
-
-  if (GrammarNum >= 3) Fatal(stderr, "Err: not legal ( -N<num>:  0<= <num> <= 2 )\n");
-  if (GrammarNum < 0) Fatal(stderr, "Err: grammar number is not legal (choose > 0)\n");
-
-  static char out_buffer[1 << 20];
-  std::setvbuf(out, out_buffer, _IOFBF, sizeof out_buffer);
   auto& writer = Writer();
   writer.out = out;
   writer.gnum = std::to_string(GrammarNum);
   writer.line = &yylineno;
   WriteHeader();
-
-  CODESFNAME = CodesFileName(GrammarNum, GrammarArg);
-  refuse_input(CODESFNAME);
-  FILE* codes = std::fopen(CODESFNAME.c_str(), "wb");
-  if (!codes) Fatal(stderr, "Can't open %s\n", CODESFNAME.c_str());
-  writer.codes = codes;
+  writer.codes = codes_file.stream();
   writer.codes_name = CODESFNAME;
 
   symsets::StateOfReading = 0;
@@ -691,6 +711,7 @@ int main(int argc, char** argv) {
   writer.productions = Productions;
   CrWord_Hash();
   CRInit();
+  yyrestart(yyin);
   yylex();
   if (!HashSeen) {
     Fatal(stderr, "Err: the grammar text ends without \"#\"; no tables were written\n");
@@ -698,7 +719,18 @@ int main(int argc, char** argv) {
   R_W_ProbsI(nullptr, 1);
 
   if (yyin != stdin) std::fclose(yyin);
-  CloseWritten(out, out_name);
-  CloseWritten(codes, CODESFNAME);
+  yyin = nullptr;
+  if (!output_name && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+    Fatal(stderr, "Err: cannot write standard output\n");
+  if (output_name && !out_file.finish()) Fatal(stderr, "Err: cannot write %s\n", output_name);
+  if (!codes_file.finish()) Fatal(stderr, "Err: cannot write %s\n", CODESFNAME.c_str());
+  if ((output_name && !out_file.commit()) || !codes_file.commit())
+    Fatal(stderr, "Err: cannot write %s\n", output_name ? output_name : CODESFNAME.c_str());
   return 0;
 }
+
+#ifndef GRAMCOMP_NO_MAIN
+int main(int argc, char** argv) {
+  return vartok::gramcomp::Run(argc, argv);
+}
+#endif

@@ -6,6 +6,12 @@
 
 namespace vartok::gramcomp {
 
+// The program: the command line as main gets it; the exit status.
+int Run(int argc, char** argv);
+// Back to the state before the first run (for running the compiler again in one
+// process, as the fuzz target does; the symbol sets of the last run are not freed).
+void ResetRun();
+
 void DoNumber(const char* text);  // a number token: a probability
 void DoSymbol(const char* text);  // a symbol: declaration, rule symbol or code number
 void DoHash();                    // "#": the tables are written (once)

@@ -119,6 +119,25 @@ if [ -w /dev/full ]; then
   check "a full disk is an error" 1 "" "Error: cannot write standard output: No space left on device$nl" \
     -- bash -c "'$bin/shf2pro' coded.txt >/dev/full"
 fi
+# A named output is replaced only when every tree was converted: a full disk (a file
+# size limit of 4 KB) and malformed input leave the old file whole, and nothing beside.
+for i in $(seq 1 400); do printf '(S (NP (DT the) (NN dog%d)) (VP (VBZ barks)))\n' "$i"; done >many.mrg
+"$bin/ptb2pro" many.mrg many.pro 2>/dev/null
+for mode in ptb2pro pro2shf; do
+  input=many.mrg
+  [ "$mode" = pro2shf ] && input=many.pro
+  printf 'old output\n' >kept.txt
+  check "$mode: a full disk keeps the old output" 1 "" \
+    "Error: cannot write kept.txt: File too large$nl" \
+    -- bash -c "trap '' XFSZ; ulimit -f 4; exec '$bin/$mode' $input kept.txt"
+  expect "$mode: the old output after a full disk" [ "$(cat kept.txt)" = "old output" ]
+done
+check "malformed input keeps the old output" 1 "" \
+  "Error: bad.pro, tree 2, line 3: expected \".\" after the tree, found the end of the input$nl" \
+  -- run pro2shf bad.pro kept.txt
+expect "the old output after malformed input" [ "$(cat kept.txt)" = "old output" ]
+expect "no temporary file" [ -z "$(ls -A | grep '^\.kept\.txt\.')" ]
+rm -f many.mrg many.pro kept.txt
 
 # --- Treebanks: Penn style -> bracketed -> coded -> bracketed with frequency keeps every
 # tree, label and word; ptb2shf gives what pro2shf gives.

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ExtraTrans.h"
+#include "SafeFile.h"
 #include "cfgtree.h"
 #include "tnew.h"
 #include "vartok.h"
@@ -61,7 +62,10 @@ Messages (standard error) and exit status
   File <NAME> does not exist          the input cannot be opened (status 1)
   File <NAME> cannot be opened        the output cannot be opened (status 1)
   Error: NAME, tree N, line L: WHAT   malformed input (status 1); the trees
-                                      before it have been written
+                                      before it have been written to standard
+                                      output, a named OUTPUT stays as it was
+  Error: cannot write OUTPUT: WHY     a full disk, for example (status 1); a
+                                      named OUTPUT stays as it was
   0 when every tree was converted.
 )help";
 
@@ -142,23 +146,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "File <%s> does not exist\n", input_name);
     return 1;
   }
+  // A named output is written beside its name and replaces the old file only
+  // when every tree was converted.
   FILE* out = stdout;
+  fileio::SafeFile out_file(output_name ? output_name : "");
   if (output_name) {
     if (IsInputFile(in, output_name)) {
       std::fprintf(stderr, "File <%s> is the input file: not overwriting it\n", output_name);
       std::fclose(in);
       return 1;
     }
-    if (!(out = std::fopen(output_name, "w"))) {
+    if (!out_file.open()) {
       std::fprintf(stderr, "File <%s> cannot be opened\n", output_name);
       std::fclose(in);
       return 1;
     }
+    out = out_file.stream();
   }
   static char in_buffer[1 << 20];
-  static char out_buffer[1 << 20];
   std::setvbuf(in, in_buffer, _IOFBF, sizeof in_buffer);
-  std::setvbuf(out, out_buffer, _IOFBF, sizeof out_buffer);
+  if (!output_name) {
+    static char out_buffer[1 << 20];
+    std::setvbuf(out, out_buffer, _IOFBF, sizeof out_buffer);
+  }
 
   globals.ReadMode = 0;
   CfgTree tree;
@@ -178,11 +188,9 @@ int main(int argc, char** argv) {
   if (in != stdin) std::fclose(in);
 
   const char* shown_output = output_name ? output_name : "standard output";
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    std::fprintf(stderr, "Error: cannot write %s: %s\n", shown_output, std::strerror(errno));
-    return 1;
-  }
-  if (out != stdout && std::fclose(out) != 0) {
+  const bool written =
+      output_name ? out_file.commit() : std::fflush(out) == 0 && !std::ferror(out);
+  if (!written) {
     std::fprintf(stderr, "Error: cannot write %s: %s\n", shown_output, std::strerror(errno));
     return 1;
   }

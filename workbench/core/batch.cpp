@@ -171,10 +171,11 @@ std::string finish_loop(BatchRunState& r, TreeWindow* window) {
       r.failure = format(".encoding: %s", std::strerror(errno));
     else if (!grammar)
       r.failure = format("underlying_CFG: %s", std::strerror(grammar_error));
-    else if (!out->file.commit())
+    else if (!out->file.finish() || (out->coding && !commitcoding()) || !out->file.commit())
       r.failure = format("cannot write to:\n%s\n%s", out->name.c_str(), std::strerror(errno));
     else
       footer = format("Selection written to %s....", out->name.c_str());
+    dropcoding();
   } else if (out && r.action == BatchAction::PROPOSETEST) {
     out->results.checked_after = get_nr_of_checked_trees();
     print_p_results(out->results, out->file.stream());

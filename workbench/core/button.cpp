@@ -4,8 +4,7 @@
 
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 
 #include "core/conventions.h"
 #include "core/decndef.h"
@@ -59,6 +58,20 @@ bool later(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
+// Copies the file `from` to `to`, replacing `to` only once the copy is complete.
+void copy_whole(const std::string& from, const std::string& to) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (!in) return;
+  SafeFile out(to);
+  if (out.open()) {
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, out.stream());
+    if (!std::ferror(in)) out.commit();
+  }
+  std::fclose(in);
+}
+
 void notice_at(TreeWindow* window, const std::string& text) {
   Notice notice;
   notice.window = window;
@@ -77,10 +90,9 @@ bool save(TreeWindow* window) {
       return false;
     }
     // The backup is a copy made with file-system calls (the name never passes
-    // through a shell); a failing copy is not reported.
-    std::error_code ignored;
-    std::filesystem::copy_file(name, backup_name(name),
-                               std::filesystem::copy_options::overwrite_existing, ignored);
+    // through a shell) through SafeFile, so that it is whole even when the save
+    // is killed halfway; a failing copy is not reported.
+    copy_whole(name, backup_name(name));
   }
   if (!write_corpus_file(name, WriteFormat::VERU).ok) {
     notice_at(window, format("Cannot write to:\n%s", name.c_str()));

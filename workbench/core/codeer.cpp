@@ -30,29 +30,41 @@ void clear_table() {
 }  // namespace
 
 bool startcoding() {
-  std::FILE* f = std::fopen(kEncodingFile, "w");
-  if (!f) return false;
-  if (coding.encoding) std::fclose(coding.encoding);
-  coding.encoding = f;
+  auto file = std::make_unique<fileio::SafeFile>(kEncodingFile);
+  if (!file->open()) return false;
+  dropcoding();
+  coding.encoding_file = std::move(file);
+  coding.encoding = coding.encoding_file->stream();
   coding.codes = "`y";
   clear_table();
   return true;
 }
 
 bool stopcoding() {
-  bool ok = true;
-  if (coding.encoding) {
-    bool failed_before = std::ferror(coding.encoding);
-    if (std::fclose(coding.encoding) != 0) {
-      ok = false;
-    } else if (failed_before) {
-      errno = EIO;
-      ok = false;
-    }
-  }
+  bool ok = !coding.encoding_file || coding.encoding_file->finish();
+  int e = errno;
   coding.encoding = nullptr;
   clear_table();
+  if (!ok) {
+    dropcoding();
+    errno = e;
+  }
   return ok;
+}
+
+bool commitcoding() {
+  bool ok = (!coding.grammar_file || coding.grammar_file->commit()) &&
+            (!coding.encoding_file || coding.encoding_file->commit());
+  int e = errno;
+  dropcoding();
+  errno = e;
+  return ok;
+}
+
+void dropcoding() {
+  coding.encoding = nullptr;
+  coding.encoding_file.reset();
+  coding.grammar_file.reset();
 }
 
 void nextcode() {
@@ -141,8 +153,9 @@ std::string codeerlex(const char* syn, const char* sem, const char* word) {
 }
 
 bool write_grammar() {
-  std::FILE* out = std::fopen(kGrammarFile, "w");
-  if (!out) return true;
+  auto file = std::make_unique<fileio::SafeFile>(kGrammarFile);
+  if (!file->open()) return true;
+  std::FILE* out = file->stream();
   for (const std::vector<CodeCell>& chain : coding.codes_table) {
     for (const CodeCell& cell : chain) {
       if (cell.uses == 0) continue;
@@ -162,10 +175,9 @@ bool write_grammar() {
       std::fputc('\n', out);
     }
   }
-  bool failed_before = std::ferror(out);
-  if (std::fclose(out) != 0) return false;
-  if (failed_before) errno = EIO;
-  return !failed_before;
+  if (!file->finish()) return false;
+  coding.grammar_file = std::move(file);
+  return true;
 }
 
 }  // namespace arbora

@@ -7,7 +7,9 @@
 // ".encoding", and for "DOP-format2" writes the context-free rules met during
 // the write, with their frequencies and the trees they occur in, to the file
 // "underlying_CFG". Both files go to the current directory. Codes are not kept
-// between writes.
+// between writes. Both files are written beside their names (SafeFile) and
+// replace the old ones only when the caller says that the whole export
+// succeeded (commitcoding): a failed export leaves the old files as they were.
 //
 // The files (full description in docs/dop-format.md):
 //
@@ -34,8 +36,11 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "SafeFile.h"
 
 #include "core/store.h"
 
@@ -60,19 +65,32 @@ struct Coding {
   std::string codes = "`y";                                 // the current semantic code
   std::array<std::vector<CodeCell>, HASHSIZE> codes_table;  // chains in bucket order
   std::FILE* encoding = nullptr;                            // the open ".encoding"
+  std::unique_ptr<fileio::SafeFile> encoding_file;          // ".encoding" until commitcoding
+  std::unique_ptr<fileio::SafeFile> grammar_file;           // "underlying_CFG" likewise
 };
 
 extern Coding coding;
 
-// Creates ".encoding" in the current directory (truncating it) and empties the
-// code table. False, with errno set and nothing else changed, when the file
-// cannot be created; the caller reports ".encoding" with the system error.
+// Starts a new ".encoding" beside the one in the current directory (the files
+// of an earlier write that was not committed are dropped) and empties the code
+// table. False, with errno set and nothing else changed, when the file cannot
+// be created; the caller reports ".encoding" with the system error.
 bool startcoding();
 
-// Closes ".encoding" and frees every cell. False, with errno set, when a
-// write to ".encoding" or its closing failed (a full disk): the codes in the
-// written terms then cannot all be looked up, and the write must not count as done.
+// Completes ".encoding" (flushed and synced, not yet in place) and frees
+// every cell. False, with errno set, when a write to ".encoding" or its
+// completion failed (a full disk): the codes in the written terms then cannot
+// all be looked up, the write must not count as done, and the new files are
+// dropped.
 bool stopcoding();
+
+// After stopcoding, once the export's own output is complete: puts ".encoding"
+// and "underlying_CFG" in place of the old files. False, with errno set, when
+// a rename failed.
+bool commitcoding();
+
+// Drops the files of a write that failed; the old files stay.
+void dropcoding();
 
 // The code of a semantic tag ("DOP-format"): the same tag always gets the same
 // code within one write; a new tag gets the next code, logged to ".encoding".
@@ -94,9 +112,9 @@ void nextcode();
 // The rank code of r (0 gives "a").
 std::string rank_code(int r);
 
-// Writes "underlying_CFG" in the current directory; writes nothing, without a
-// message, when the file cannot be created. False, with errno set, when the
-// file was created but writing or closing it failed.
+// Writes "underlying_CFG" (put in place by commitcoding); writes nothing,
+// without a message, when the file cannot be created. False, with errno set,
+// when the file was created but writing or completing it failed.
 bool write_grammar();
 
 }  // namespace arbora

@@ -21,9 +21,18 @@ class CodeerTest : public CoreTest {
   CodeerTest() { EXPECT_TRUE(startcoding()); }
   ~CodeerTest() override { stopcoding(); }
 
+  // The text of a file of the encoding: written beside its name
+  // (".NAME.XXXXXX") until the export commits it.
+  static std::string pending(const std::string& name) {
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+      std::string file = e.path().filename();
+      if (file.size() == name.size() + 8 && file.starts_with("." + name + ".")) return slurp(file);
+    }
+    return "(no file)";
+  }
   static std::string encoding() {
     std::fflush(coding.encoding);
-    return slurp(".encoding");
+    return pending(".encoding");
   }
   static Node* root(int i) { return state.forest[i].root; }
 
@@ -74,7 +83,7 @@ TEST_F(CodeerTest, RulesRankTheirSemanticTagsAndCountTheirUses) {
   EXPECT_EQ(codeer(root(3), 4), "a") << "without a tag: the first cell of the rule";
   EXPECT_EQ(encoding(), "S_NP_VP_a\ta\nS_NP_VP_b\tb\n");
   write_grammar();
-  EXPECT_EQ(slurp("underlying_CFG"), "4\tS -> NP VP\t1, 2, 3, 4\n");
+  EXPECT_EQ(pending("underlying_CFG"), "4\tS -> NP VP\t1, 2, 3, 4\n");
 }
 
 TEST_F(CodeerTest, ARuleWithoutSemanticTagIsRecordedSilently) {
@@ -83,7 +92,7 @@ TEST_F(CodeerTest, ARuleWithoutSemanticTagIsRecordedSilently) {
   EXPECT_EQ(codeer(root(0)->first_dtr->next_sister, 7), "a");
   EXPECT_EQ(encoding(), "");
   write_grammar();
-  std::string grammar = slurp("underlying_CFG");
+  std::string grammar = pending("underlying_CFG");
   EXPECT_NE(grammar.find("1\tVP -> V PP\t7\n"), std::string::npos) << grammar;
   EXPECT_NE(grammar.find("1\tPP -> P N\t7\n"), std::string::npos) << grammar;
 }
@@ -92,7 +101,7 @@ TEST_F(CodeerTest, ARuleListsAtMostTenTreesTheTenthBeingTheLastStored) {
   read_text("((S|a A/x))");
   for (int n = 1; n <= 12; ++n) codeer(root(0), n);
   write_grammar();
-  EXPECT_EQ(slurp("underlying_CFG"), "12\tS -> A\t1, 2, 3, 4, 5, 6, 7, 8, 9, 12\n");
+  EXPECT_EQ(pending("underlying_CFG"), "12\tS -> A\t1, 2, 3, 4, 5, 6, 7, 8, 9, 12\n");
 }
 
 TEST_F(CodeerTest, GrammarLinesFollowTheBucketsOfTheTable) {
@@ -105,7 +114,7 @@ TEST_F(CodeerTest, GrammarLinesFollowTheBucketsOfTheTable) {
   std::sort(lines.begin(), lines.end());
   std::string expected;
   for (auto& l : lines) expected += l.second;
-  EXPECT_EQ(slurp("underlying_CFG"), expected);
+  EXPECT_EQ(pending("underlying_CFG"), expected);
 }
 
 TEST_F(CodeerTest, WordCodesFollowTheWordsStatisticsList) {

@@ -9,6 +9,7 @@
 #include <new>
 #include <string_view>
 
+#include "SafeFile.h"
 #include "core/decndef.h"
 #include "core/screen.h"
 #include "core/state.h"
@@ -36,6 +37,7 @@ FatalHook set_fatal_hook(FatalHook hook) {
 void fatal_exit(const std::string& message) {
   std::fflush(stdout);
   if (fatal_hook) fatal_hook(message);
+  fileio::SafeFile::discard_all();  // exit runs no destructors: no temporary file stays
   std::exit(1);
 }
 

@@ -28,6 +28,9 @@ PrologLink prolog;
 const char* const RESTART_NOTICE =
     "You just exited prolog. \n\x1b\n\t\t It has now been restarted,\n\x1b\n\t\t but the "
     "contents of its database are,\n\x1b\n\t\t of course, lost.";
+const char* const STALLED_NOTICE =
+    "The Prolog interpreter did not read its input for %d seconds:\nit was stopped and "
+    "started again (its database is lost).";
 const char* const NOT_RESTARTED_NOTICE =
     "The Prolog interpreter ended before it was ready,\nso it is not started again.\n"
     "See the setting ARBORA_PROLOG (arbora --help).";
@@ -43,11 +46,25 @@ void close_fd(int& fd) {
   fd = -1;
 }
 
-// Writes all of `text`; false on an error (a closed pipe included).
-bool write_all(int fd, std::string_view text) {
+// Writes all of `text` to the goal pipe (non-blocking), waiting for room at
+// most `limit_ms` in all; false on an error (a closed pipe included) or when
+// the time is up (errno ETIMEDOUT).
+bool write_all(int fd, std::string_view text, int limit_ms) {
+  int left_ms = limit_ms;
   while (!text.empty()) {
     ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      if (left_ms <= 0) {
+        errno = ETIMEDOUT;
+        return false;
+      }
+      struct pollfd p = {fd, POLLOUT, 0};
+      const int step = std::min(left_ms, 100);
+      ::poll(&p, 1, step);
+      left_ms -= step;
+      continue;
+    }
     if (n <= 0) return false;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -291,6 +308,7 @@ bool forkandpipe(const std::vector<std::string>& argv) {
   prolog.prolog_io[1] = ends[1];
   prolog.prolog_io[2] = ends[2];
   ::fcntl(ends[2], F_SETFL, ::fcntl(ends[2], F_GETFL) | O_NONBLOCK);
+  ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);  // see write_all
   prolog.pid = pid;
   prolog.prompted = false;
   // A new interpreter starts a new dialogue.
@@ -312,12 +330,27 @@ bool prolog_running() {
 }
 
 bool write_goal(std::string_view text) {
-  return prolog_running() && write_all(prolog.prolog_io[1], text);
+  if (!prolog_running()) return false;
+  if (write_all(prolog.prolog_io[1], text, prolog.write_limit_ms)) return true;
+  if (errno != ETIMEDOUT) return false;
+  // An interpreter that takes no input would keep the workbench waiting: it is
+  // stopped, the requests that wait for it are dropped, and a new one starts.
+  const int pid = prolog.pid;
+  if (pid > 0) ::kill(pid, SIGKILL);
+  stop_prolog();
+  abandon_requests();
+  Notice notice;
+  notice.at_query_field = true;
+  notice.text = format(STALLED_NOTICE, (prolog.write_limit_ms + 999) / 1000);
+  screen().ask(notice);
+  forkandpipe(prolog.child);
+  errno = ETIMEDOUT;
+  return false;
 }
 
 bool send_goal(const std::string& goal) {
   if (!prolog_running()) return false;
-  write_goal(goal);
+  if (!write_goal(goal) && errno == ETIMEDOUT) return false;  // a new interpreter waits
   prolog.query.label = PENDING_LABEL;
   show_query(false);
   return true;
@@ -481,12 +514,22 @@ void text_window_insert(std::string_view text) {
 
 void command_not_finished() {
   prompt(nullptr, NO_END_MESSAGE, true);
+  abandon_requests();
+}
+
+void abandon_requests() {
   if (prolog.BATCH && (prolog.FILTER_NODE || prolog.EVAL_NODE)) stop_batch(prolog.BATCH_TREE_GUI);
   prolog.BATCH = 0;
   prolog.FILTER_NODE = nullptr;
   prolog.EVAL_NODE = nullptr;
   prolog.READING_COMMAND = 0;
   prolog.command_buffer.clear();
+}
+
+std::string killed_notice(int signal) {
+  return format("The Prolog interpreter was killed by signal %d (%s),\nso it is not started "
+                "again. Edits are kept; save them.",
+                signal, strsignal(signal));
 }
 
 std::string exit_notice(int status) {
@@ -496,7 +539,20 @@ std::string exit_notice(int status) {
 
 int sigchldcatcher(int pid, int status) {
   if (WIFSTOPPED(status)) return NOTIFY_IGNORED;
-  if (pid == prolog.pid) prolog.pid = -1;
+  const bool ours = pid == prolog.pid;
+  if (ours) prolog.pid = -1;
+  if (WIFSIGNALED(status) && ours) {
+    // Not started again; but what it printed is shown, the requests that
+    // waited for its answer are dropped (a batch run stops) and the notice
+    // says what happened.
+    if (prolog.prolog_io[2] >= 0) read_it(prolog.prolog_io[2]);
+    close_link();
+    abandon_requests();
+    Notice notice;
+    notice.at_query_field = true;
+    notice.text = killed_notice(WTERMSIG(status));
+    screen().ask(notice);
+  }
   if (!WIFEXITED(status)) return NOTIFY_IGNORED;
   // Its last words (why it ended, say) are still in the pipe.
   if (prolog.prolog_io[2] >= 0) read_it(prolog.prolog_io[2]);

@@ -83,6 +83,10 @@ struct PrologLink {
   int BATCH = 0;
   TreeWindow* BATCH_TREE_GUI = nullptr;
 
+  // How long a goal may wait for room in the goal pipe (an interpreter that
+  // reads no input) before the interpreter is stopped and started again.
+  int write_limit_ms = 10000;
+
   // While 1, expand_expr stores each expansion in its node (subtrees.h).
   int SWAP_FLAG = 0;
 
@@ -111,8 +115,12 @@ bool prolog_running();
 // pending; false (writing nothing) when no interpreter runs.
 bool send_goal(const std::string& goal);
 
-// Writes `text` to the interpreter, leaving the query field as it is.
+// Writes `text` to the interpreter, leaving the query field as it is. An
+// interpreter that leaves no room for it in the goal pipe for write_limit_ms
+// is killed and started again, with the notice STALLED_NOTICE; false with
+// errno ETIMEDOUT then (send_goal then leaves the query field idle).
 bool write_goal(std::string_view text);
+extern const char* const STALLED_NOTICE;
 
 // The query field's notify procedure: sends the typed text and a newline (no
 // full stop is added).
@@ -178,17 +186,21 @@ void text_window_insert(std::string_view text);
 inline constexpr const char* NO_END_MESSAGE =
     "Error:\n\"begin message\" encountered in prolog output,\nwithout matching \"end message\"";
 
-// A prompt arrived inside a message: the notice above; a batch run that
+// A prompt arrived inside a message: the notice above, then abandon_requests.
+void command_not_finished();
+
+// Drops every request that waits for the interpreter: a batch run that
 // filters or evaluates stops; BATCH, FILTER_NODE and EVAL_NODE are cleared and
 // the collected text is discarded.
-void command_not_finished();
+void abandon_requests();
 
 // What sigchldcatcher returns: the end was handled, or ignored.
 enum NotifyValue : int { NOTIFY_DONE = 0, NOTIFY_IGNORED = 1 };
 
 // The interpreter `pid` changed state (`status` as waitpid gives it). A stop
-// or an end by a signal is ignored (such an interpreter is not restarted; the
-// end of its output stops the watching). A normal exit: the query field
+// is ignored. An end by a signal is not restarted (NOTIFY_IGNORED), but the
+// link shows its last output, stops watching, drops the waiting requests
+// (abandon_requests) and says so (killed_notice). A normal exit: the query field
 // becomes inactive, the pipes are closed, the notice of the exit status is
 // shown, the interpreter is started again and the notice of the restart
 // follows. An interpreter that ended before its first prompt (one that cannot
@@ -197,6 +209,7 @@ int sigchldcatcher(int pid, int status);
 
 // The notices of an interpreter's end.
 std::string exit_notice(int status);
+std::string killed_notice(int signal);
 extern const char* const RESTART_NOTICE;
 extern const char* const NOT_RESTARTED_NOTICE;
 

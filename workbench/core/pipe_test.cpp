@@ -4,12 +4,17 @@
 #include "core/pipe.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/batch.h"
 #include "core/menucall.h"
 #include "core/settings.h"
+#include "core/state.h"
+#include "core/store.h"
 #include "core/testing/core_test.h"
 
 namespace arbora {
@@ -271,6 +276,122 @@ TEST_F(RestartTest, AStopOrAnEndBySignalIsIgnored) {
 
 TEST_F(RestartTest, AnEmptyArgumentVectorIsFatal) {
   EXPECT_EQ(fatal_message([] { forkandpipe({}); }), "pipe called with no argument");
+}
+
+// ---- Interpreters under stress -----------------------------------------------------
+//
+// Small shell scripts stand in for the interpreter: one that prints without end, one
+// that is killed by a signal while a filter waits for it, one that reads its goals and
+// never answers, one that reads nothing at all. In each case the workbench goes on
+// serving, an edit made meanwhile is kept, and the case is reported.
+class StressTest : public TreeWindowTest {
+ protected:
+  StressTest() {
+    read_text("((S|s (NP DET/the N/man) VP/walks))\n*((S|t N/she VP/sleeps))\n");
+    window_.current = 0;
+  }
+  ~StressTest() override {
+    if (prolog.pid > 0) ::kill(prolog.pid, SIGKILL);
+    stop_prolog();
+    prolog.child = {"cat"};
+    prolog.write_limit_ms = 10000;
+  }
+  void start(const std::string& script) {
+    prolog.child = {"sh", "-c", script};
+    ASSERT_TRUE(forkandpipe(prolog.child));
+  }
+  // An edit while the interpreter is busy: a new tag on the man.
+  void edit() {
+    Node* man = nth(0, 3);
+    state.TREE_CHECKED = state.forest[0].checked;
+    new_label(man, "m", &window_);
+    EXPECT_STREQ(man->sem_tag, "m");
+  }
+};
+
+TEST_F(StressTest, AnInterpreterThatFloodsItsOutput) {
+  start("printf '?- '; while :; do echo flood flood flood flood flood; done");
+  int pipe_size = ::fcntl(prolog.prolog_io[2], F_GETPIPE_SZ);
+  ASSERT_GT(pipe_size, 0);
+  // Every turn of the event loop reads what is waiting, never more: the loop
+  // comes back after at most one pipe's worth, however much is still coming.
+  for (int turn = 0; turn < 50; ++turn) {
+    std::size_t before = screen_.output.size();
+    ASSERT_TRUE(screen_.serve_until([&] { return screen_.output.size() > before; }));
+    EXPECT_LE(screen_.output.size() - before, static_cast<std::size_t>(pipe_size)) << turn;
+  }
+  EXPECT_NE(screen_.output.find("flood flood"), std::string::npos);
+  edit();
+  filter_node(&window_, nth(0, 1));  // the goal goes; the answer never comes
+  EXPECT_EQ(screen_.query_label, PENDING_LABEL);
+  // A batch run, which needs the interpreter idle, says it is busy.
+  screen_.answers = {"I Know"};
+  filter_all(&window_);
+  EXPECT_EQ(screen_.texts(), std::vector<std::string>{PROLOG_BUSY});
+  EXPECT_STREQ(nth(0, 3)->sem_tag, "m");
+}
+
+TEST_F(StressTest, AnInterpreterKilledByASignal) {
+  // It gives the prompt, reads one goal and is killed.
+  start("printf '?- '; read goal; kill -KILL $$");
+  ASSERT_TRUE(screen_.serve_until([&] { return screen_.query_active; }));
+  Node* np = nth(0, 1);
+  filter_node(&window_, np);
+  edit();
+  ASSERT_TRUE(screen_.serve_until([&] { return !screen_.notices.empty(); }));
+  EXPECT_EQ(screen_.texts(),
+            std::vector<std::string>{"The Prolog interpreter was killed by signal 9 (Killed),\n"
+                                     "so it is not started again. Edits are kept; save them."});
+  EXPECT_FALSE(prolog_running());
+  EXPECT_FALSE(screen_.query_active);
+  EXPECT_EQ(screen_.query_label, QUERY_LABEL);
+  EXPECT_EQ(prolog.FILTER_NODE, nullptr) << "the filter no longer waits";
+  EXPECT_EQ(np->sem_tag, nullptr);
+  EXPECT_STREQ(nth(0, 3)->sem_tag, "m");
+  EXPECT_EQ(state.MODIFIED, 1);
+  // Commands that need the interpreter now say that none runs.
+  filter_node(&window_, np);
+  EXPECT_EQ(screen_.texts().back(), PROLOG_NOT_RUNNING);
+}
+
+TEST_F(StressTest, AnInterpreterThatNeverAnswers) {
+  start("printf '?- '; cat >/dev/null");
+  ASSERT_TRUE(screen_.serve_until([&] { return screen_.query_active; }));
+  filter_node(&window_, nth(0, 1));
+  EXPECT_EQ(screen_.query_label, PENDING_LABEL);
+  edit();
+  // The event loop goes on with nothing to read; the request waits, and a
+  // batch run is refused with the busy notice, whose second button sends
+  // "true." to wake the interpreter.
+  EXPECT_FALSE(screen_.serve_until([] { return false; }, 0.3));
+  screen_.answers = {"Please try to fix that"};
+  filter_all(&window_);
+  EXPECT_EQ(screen_.texts(), std::vector<std::string>{PROLOG_BUSY});
+  EXPECT_EQ(screen_.query_label, PENDING_LABEL);
+  EXPECT_TRUE(prolog_running());
+  EXPECT_STREQ(nth(0, 3)->sem_tag, "m");
+}
+
+TEST_F(StressTest, AnInterpreterThatReadsNoInput) {
+  start("printf '?- '; exec sleep 600");
+  ASSERT_TRUE(screen_.serve_until([&] { return screen_.query_active; }));
+  const int stalled = prolog.pid;
+  prolog.write_limit_ms = 300;
+  edit();
+  // A goal larger than the pipe cannot be written whole: after the time limit
+  // the interpreter is stopped and another one started, which waits for a goal.
+  EXPECT_FALSE(send_goal(std::string(1 << 20, 'a') + ".\n"));
+  EXPECT_EQ(screen_.query_label, QUERY_LABEL);
+  EXPECT_EQ(screen_.texts(),
+            std::vector<std::string>{"The Prolog interpreter did not read its input for 1 "
+                                     "seconds:\nit was stopped and started again (its database "
+                                     "is lost)."});
+  int status = 0;
+  EXPECT_EQ(::waitpid(stalled, &status, 0), stalled);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_TRUE(prolog_running());
+  EXPECT_NE(prolog.pid, stalled);
+  EXPECT_STREQ(nth(0, 3)->sem_tag, "m");
 }
 
 // ---- Settings -------------------------------------------------------------------

@@ -240,151 +240,6 @@ void write_documented_corpus(std::FILE* stream, TreeWindow* window) {
 
 // ---- Files --------------------------------------------------------------------
 
-SafeFile::SafeFile(std::string name) : name_(std::move(name)) {}
-
-SafeFile::~SafeFile() {
-  discard();
-}
-
-void SafeFile::discard() {
-  int saved = errno;
-  if (stream_) std::fclose(stream_);
-  stream_ = nullptr;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
-  errno = saved;
-}
-
-namespace {
-
-// The stream of a SafeFile writes through this, so that the first failing
-// write's error is kept for the report (stdio itself keeps only a flag).
-ssize_t sink_write(void* cookie, const char* data, std::size_t size) {
-  auto* sink = static_cast<SafeFile::Sink*>(cookie);
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::write(sink->fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (sink->error == 0) sink->error = n < 0 ? errno : EIO;
-      return 0;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
-
-int sink_close(void* cookie) {
-  auto* sink = static_cast<SafeFile::Sink*>(cookie);
-  int fd = sink->fd;
-  sink->fd = -1;
-  if (fd >= 0 && ::close(fd) != 0 && sink->error == 0) sink->error = errno;
-  return 0;
-}
-
-std::string folder_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-}  // namespace
-
-bool SafeFile::attach(int fd) {
-  sink_ = Sink{fd, 0};
-  stream_ = ::fopencookie(&sink_, "w", {nullptr, sink_write, nullptr, sink_close});
-  if (!stream_) {
-    ::close(fd);
-    sink_.fd = -1;
-    return false;
-  }
-  std::setvbuf(stream_, nullptr, _IOFBF, 1 << 16);
-  return true;
-}
-
-bool SafeFile::open() {
-  discard();
-  target_ = name_;
-  struct stat st;
-  if (::lstat(name_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(name_.c_str(), nullptr)) {
-      target_ = real;
-      std::free(real);
-    }
-  }
-  exists_ = ::stat(target_.c_str(), &st) == 0;
-  if (exists_) {
-    if (S_ISDIR(st.st_mode)) {
-      errno = EISDIR;
-      return false;
-    }
-    if (!S_ISREG(st.st_mode)) {  // a device or a pipe: nothing to replace
-      int fd = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-      return fd >= 0 && attach(fd);
-    }
-    // A file its owner made read-only stays protected, as with writing in place.
-    if (::access(target_.c_str(), W_OK) != 0) return false;
-    mode_ = st.st_mode & 07777;
-    uid_ = st.st_uid;
-    gid_ = st.st_gid;
-  }
-  std::string slash_free = target_.substr(folder_of(target_).size());
-  std::string temp = folder_of(target_) + "." + slash_free + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  temp_ = temp;
-  if (!attach(fd)) {
-    discard();
-    return false;
-  }
-  return true;
-}
-
-bool SafeFile::commit() {
-  if (!stream_) {
-    errno = EBADF;
-    return false;
-  }
-  // Flush, then, for a temporary file, set its permissions, sync it and close
-  // it; the first failure of any write counts.
-  bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_) && sink_.error == 0;
-  if (ok && !temp_.empty()) {
-    mode_t mode = mode_;
-    if (!exists_) {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    if (::fchmod(sink_.fd, mode) != 0) sink_.error = errno;
-    if (exists_ && ::geteuid() == 0 && ::fchown(sink_.fd, uid_, gid_) != 0) {
-      // keeping the owner is best effort
-    }
-    if (sink_.error == 0 && ::fsync(sink_.fd) != 0) sink_.error = errno;
-  }
-  std::FILE* f = stream_;
-  stream_ = nullptr;
-  std::fclose(f);
-  ok = ok && sink_.error == 0;
-  if (ok && !temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0) {
-    sink_.error = errno;
-    ok = false;
-  }
-  if (!ok) {
-    int e = sink_.error ? sink_.error : EIO;
-    discard();
-    errno = e;
-    return false;
-  }
-  if (temp_.empty()) return true;
-  temp_.clear();
-  std::string folder = folder_of(target_);
-  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
 std::optional<WriteFormat> write_format(std::string_view name) {
   for (std::size_t i = 0; i < std::size(kWriteIn); ++i)
     if (name == kWriteIn[i]) return static_cast<WriteFormat>(i);
@@ -428,6 +283,7 @@ WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat
       return result;
     }
     if (!grammar_written) {
+      dropcoding();
       result.file = "underlying_CFG";
       result.error = grammar_error;
       return result;
@@ -449,12 +305,15 @@ WriteResult write_corpus_file(const std::string& name, WriteFormat kind, TreeWin
     return failed;
   }
   WriteResult result = write_corpus(out.stream(), name, kind, window);
-  if (result.ok && !out.commit()) {
+  // The side files of the term formats replace the old ones only once the
+  // corpus itself is complete, and before it is put in place.
+  if (result.ok && (!out.finish() || !commitcoding() || !out.commit())) {
     result.ok = false;
     result.file = name;
     result.error = errno;
     result.footer.clear();
   }
+  dropcoding();
   return result;
 }
 
@@ -502,7 +361,8 @@ SaveOutcome save_to_name(TreeWindow* window, const std::string& name,
   if (!r.ok) {
     std::string why = std::strerror(r.error);
     std::string text = !r.problem.empty()      ? r.problem
-                       : r.file == ".encoding" ? ".encoding: " + why
+                       : r.file == ".encoding" || r.file == "underlying_CFG"
+                           ? r.file + ": " + why
                                                : "cannot write to:\n" + name + "\n" + why;
     ask_in(window, text);
     return SaveOutcome::FAILED;

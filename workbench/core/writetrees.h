@@ -67,6 +67,8 @@
 #include <string>
 #include <string_view>
 
+#include "SafeFile.h"
+
 namespace arbora {
 
 struct Node;
@@ -121,45 +123,8 @@ void write_documented_corpus(std::FILE* stream, TreeWindow* window);
 
 // ---- Files --------------------------------------------------------------------
 
-// A file written beside its final name and put in its place only when
-// complete: a temporary file in the same folder, flushed and synced, renamed
-// over the old name with the old file's permissions. A symbolic link is
-// followed, so the file it points to is replaced. An existing name that is no
-// regular file (a device such as /dev/stdout, a pipe) is written directly.
-class SafeFile {
- public:
-  explicit SafeFile(std::string name);
-  ~SafeFile();  // removes the temporary file unless committed
-  SafeFile(const SafeFile&) = delete;
-  SafeFile& operator=(const SafeFile&) = delete;
-
-  // False with errno set when the file cannot be written (a folder, a file or
-  // folder without write permission, a missing folder).
-  bool open();
-  std::FILE* stream() const { return stream_; }
-
-  // Puts the written text in place. False with errno set when any write,
-  // the flush, the sync or the rename failed; the old file is then untouched.
-  bool commit();
-
-  struct Sink {
-    int fd = -1;
-    int error = 0;  // the first error of a write or of closing
-  };
-
- private:
-  void discard();
-  bool attach(int fd);
-
-  Sink sink_;
-  std::string name_;    // the name given
-  std::string target_;  // the file to replace (the name, or where its link points)
-  std::string temp_;    // the temporary file, empty when writing directly
-  std::FILE* stream_ = nullptr;
-  bool exists_ = false;
-  unsigned mode_ = 0;
-  unsigned uid_ = 0, gid_ = 0;
-};
+// The safe replacement of a file on disk (common/SafeFile.h).
+using fileio::SafeFile;
 
 // The formats of the "Write in:" choice, in the choice's order.
 enum class WriteFormat { VERU, DOP, DOP2, INFO };
@@ -185,7 +150,9 @@ struct WriteResult {
 // busy meanwhile. Fails only when ".encoding" cannot be created (result.file
 // names it) or the Info format's checker cannot run (result.problem says
 // why; nothing is written); the stream's own errors are the caller's to
-// check.
+// check. The term formats leave ".encoding" (and "underlying_CFG") complete
+// but not in place: once the stream's text is complete the caller puts them
+// in place (commitcoding) or drops them (dropcoding).
 WriteResult write_corpus(std::FILE* stream, const std::string& name, WriteFormat kind,
                          TreeWindow* window = nullptr);
 

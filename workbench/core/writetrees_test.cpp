@@ -63,6 +63,7 @@ class WriterTest : public CoreTest {
                              : write_corpus_dop_style(f, mode));
     });
     stopcoding();
+    commitcoding();
     return out;
   }
   ScratchDir dir_{true};
@@ -445,26 +446,66 @@ TEST_F(FailingWriteTest, AnEncodingFileThatCannotBeCreatedStopsTheExportOnly) {
   EXPECT_EQ(coding.encoding, nullptr);
 }
 
-// The terms are short codes, the encoding file holds the long tags: a full
-// disk that only the encoding file meets must still fail the export.
-TEST_F(FailingWriteTest, AnEncodingFileCutShortFailsTheExport) {
+// A full disk met by any of the three files of a "DOP-format2" export fails
+// the export and leaves all three old files as they were: the terms, their
+// ".encoding" and "underlying_CFG" belong together.
+TEST_F(FailingWriteTest, AFullDiskLeavesEveryFileOfATermExport) {
+  auto repeat = [](int n, auto line) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += line(i);
+    return text;
+  };
+  // Terms long, codes short; codes long (the tags), terms short; the
+  // grammar's file a full device (the other two are too short to fill 16 KB).
+  const struct {
+    const char* name;
+    std::string corpus;
+    const char* text;
+  } cases[] = {
+      {"terms", big_, "cannot write to:\nt.dop\nFile too large"},
+      {"encoding", repeat(60, [](int i) {
+         return "((S|t" + std::to_string(i) + std::string(900, 'x') + " N/w))\n";
+       }),
+       ".encoding: File too large"},
+      {"grammar", kSmall, "underlying_CFG: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    read_text(c.corpus);
+    dir_.file("t.dop", "old terms\n");
+    dir_.file(".encoding", "old encoding\n");
+    const bool full_grammar = std::string(c.name) == "grammar";
+    fs::remove("underlying_CFG");
+    if (full_grammar)
+      fs::create_symlink("/dev/full", "underlying_CFG");
+    else
+      dir_.file("underlying_CFG", "old grammar\n");
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    expect_failure("t.dop", "DOP-format2", c.text);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(slurp("t.dop"), "old terms\n");
+    EXPECT_EQ(slurp(".encoding"), "old encoding\n");
+    if (!full_grammar) {
+      EXPECT_EQ(slurp("underlying_CFG"), "old grammar\n");
+    }
+    EXPECT_EQ(coding.encoding, nullptr);
+  }
+  fs::remove("underlying_CFG");
+  // The same export with room replaces all three.
   reset_state();
-  std::string corpus;
-  for (int i = 0; i < 60; ++i)
-    corpus += "((S|t" + std::to_string(i) + std::string(900, 'x') + " N/w))\n";
-  read_text(corpus);
-  std::string old = dir_.file("t.dop", "old terms\n");
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 16 * 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  expect_failure("t.dop", "DOP-format", ".encoding: File too large");
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
-  EXPECT_EQ(slurp(old), "old terms\n");
-  EXPECT_EQ(coding.encoding, nullptr);
+  read_text("((S|s N|n/w))\n");
+  ASSERT_TRUE(write_corpus_file("t.dop", WriteFormat::DOP2).ok);
+  EXPECT_EQ(slurp("t.dop"), "tree(Sxa,[tree(Nxa,[tree(w_,[])])]).\n");
+  EXPECT_EQ(slurp(".encoding"), "S_N_a\ts\nN_w_a\tn\n");
+  EXPECT_EQ(slurp("underlying_CFG"), "1\tS -> N\t1\n");
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
 TEST_F(WriterTest, NoticesOfTheWriteInChoice) {

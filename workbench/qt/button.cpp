@@ -40,8 +40,8 @@ TreeFrame* MainFrame::clone() {
     return nullptr;
   }
   auto* frame = new TreeFrame(*this, notices_);
-  frame->fit_to_tree();
   frame->show();
+  frame->fit_to_tree();  // the frame's parts have their sizes once it is shown
   frame->tree_GUI_repaint();
   return frame;
 }

@@ -924,6 +924,20 @@ class WindowTest : public QObject {
     QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
   }
 
+  // A tree wider than the screen: the window is as large as the screen lets
+  // it be, and shows the start of the tree.
+  void aWideTreeOpensAtItsStart() {
+    std::string text = "((S";
+    for (int i = 0; i < 60; ++i) text += " N/word" + std::to_string(i);
+    text += "))\n";
+    open(&text);
+    TreeFrame* f = edit();
+    QCoreApplication::processEvents();
+    auto* scroll = item<QScrollArea>(f, "scroll");
+    QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
+  }
+
   // "Found", "Replace?" and the other notices about a node open beside the
   // node, which stays in view and marked while the notice is up.
   void aNoticeLeavesItsNodeInViewAndMarked() {

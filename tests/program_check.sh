@@ -52,7 +52,10 @@ expect() {
   if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
 }
 
+# Ends the test: status 1 when a check failed, else 77 (ctest's SKIP_RETURN_CODE
+# of these tests) when a part was skipped for want of its data, else 0.
 finish() {
   echo "$1: $passed passed, $failed failed, $skipped skipped"
-  [ "$failed" = 0 ]
+  [ "$failed" = 0 ] || return 1
+  [ "$skipped" = 0 ] || exit 77
 }

@@ -28,7 +28,7 @@ constexpr const char* kSentenceStart = "XXXSENSTART";
 constexpr const char* kUnknownWord = "xxxunknown_";
 
 bool sss_over_extension_stored = false;  // the one-time "sss" over "sss@" subtree
-int spec_reader_depth = 0;               // nesting of decode_cfgnodes
+int decode_nesting_depth = 0;               // nesting of decode_cfgnodes
 
 const std::array<bool, 256> kLabelChar = [] {
   std::array<bool, 256> table{};
@@ -142,12 +142,12 @@ unsigned ReadCount(FILE* file) {
 // Reading a node whose label has been read and whose label-ending character is `ch`.
 CfgNode* DecodeNodeRest(FILE* file, const std::string& text, int ch, double address,
                         CfgNode* parent) {
-  if (spec_reader_depth >= MAX_TREE_DEPTH) {
+  if (decode_nesting_depth >= MAX_TREE_DEPTH) {
     Fatal(stderr, "Error: tree nested deeper than %d levels\n", MAX_TREE_DEPTH);
   }
   struct DepthGuard {
-    DepthGuard() { ++spec_reader_depth; }
-    ~DepthGuard() { --spec_reader_depth; }
+    DepthGuard() { ++decode_nesting_depth; }
+    ~DepthGuard() { --decode_nesting_depth; }
   } guard;
 
   CfgNode* node = MakeNode(text.c_str(), address);
@@ -908,7 +908,7 @@ void ResetCfgTreeState() {
   rm_pos_2_left = kSentenceStart;
   tree = TreeNodesRec{0, nullptr};
   sss_over_extension_stored = false;
-  spec_reader_depth = 0;
+  decode_nesting_depth = 0;
 }
 
 }  // namespace vartok

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   QFont font;
   find_font(DEFAULT_FONT_NAME, SCALE_DEFAULT, QApplication::font(), font);
   QtFont metrics(font);
+  const TreeColours colours = tree_colours(Qt::black, Qt::white);
   TreeWindow window;
   window.font = &metrics;
   tree_layout(&window, tree);
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     painter.translate(-scrolled, 0);
     painter.setFont(font);
     QRect visible(scrolled, 0, view.width, view.height);
-    QtPainter drawer(painter, metrics, visible, Qt::black, Qt::white, window.line_thickness);
+    QtPainter drawer(painter, metrics, visible, colours, window.line_thickness);
     repaint(tree.root, h, TOP_BASELINE, &window, drawer);
     painter.end();
     auto t2 = clock::now();
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::white);
     painter.setFont(font);
-    QtPainter drawer(painter, metrics, QRect(0, 0, size.width, size.height), Qt::black, Qt::white,
+    QtPainter drawer(painter, metrics, QRect(0, 0, size.width, size.height), colours,
                      window.line_thickness);
     repaint(tree.root, h, TOP_BASELINE, &window, drawer);
     painter.end();

@@ -140,7 +140,7 @@ void quiet_platform(QtMsgType type, const QMessageLogContext&, const QString& me
 
 class SilentNotices : public NoticeRunner {
  public:
-  int run(QWidget*, const Notice&, const QPoint*) override { return 0; }
+  int run(QWidget*, const Notice&, const NoticePlace&) override { return 0; }
 };
 
 QAction* menu_entry(QMenu* menu, const char* text) {
@@ -227,10 +227,10 @@ int main(int argc, char** argv) {
     frame->window().current = state.amount - 1;
     frame->show_tree();
     QApplication::processEvents();
-    QAction* select = menu_entry(frame->tag_menu, "select");
+    QAction* select = menu_entry(frame->findChild<QMenu*>("tag_menu"), "select");
     window_select = 1e300;
     for (int r = 0; r < runs; ++r) {
-      frame->category_selector->hide();
+      frame->command_frame(FrameKind::CATEGORY_SELECTOR)->hide();
       QApplication::processEvents();
       frame->window().tag_menu_node = np;
       frame->window().hit_kind = NONTERM;
@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
       QApplication::processEvents();  // the frame shown and its list drawn
       window_select = std::min(window_select, ms_since(t0));
     }
-    const int shown = frame->category_list->count();
+    const int shown = frame->findChild<QListWidget*>("category_list")->count();
     std::printf("select, window: %d rows in %.2f ms\n", shown, window_select);
     if (shown != tags) ok = false;
     delete main;

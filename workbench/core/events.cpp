@@ -272,10 +272,11 @@ void missed(TreeWindow* window) {
 
 // ---- Information windows ----------------------------------------------------
 
-int more_info(const std::string& text, TreeWindow* window, Point at) {
+int more_info(const std::string& text, TreeWindow* window, Point at, const Node* node) {
   Notice notice;
   notice.window = window;
   notice.at = at;
+  notice.node = node;
   notice.text = text + "\n...";
   notice.buttons = {"More..", "Ok"};
   notice.beep = false;
@@ -287,14 +288,15 @@ namespace {
 // An information text under construction, shown a page at a time.
 class InfoText {
  public:
-  InfoText(TreeWindow* window, Point at) : window_(window), at_(at) {}
+  InfoText(TreeWindow* window, Point at, const Node* node)
+      : window_(window), at_(at), node_(node) {}
 
   std::string text;
 
   // Shows the text so far with "More.."; false when the annotator chose
   // "Ok", which ends the display. The text then starts empty.
   bool page() {
-    if (!more_info(text, window_, at_)) return false;
+    if (!more_info(text, window_, at_, node_)) return false;
     text.clear();
     return true;
   }
@@ -320,6 +322,7 @@ class InfoText {
  private:
   TreeWindow* window_;
   Point at_;
+  const Node* node_;
   std::size_t line_ = 0;
   int wraps_ = 0;
 };
@@ -435,7 +438,7 @@ bool create_parent_info(InfoText& info, const Node* node, int hit_kind) {
 }  // namespace
 
 void displayinf(TreeWindow* window, Node* node, const CanvasEvent& event) {
-  InfoText info(window, event.at);
+  InfoText info(window, event.at, node);
   bool shown;
   if (event.control) {
     shown = create_parent_info(info, node, window->hit_kind);

@@ -101,8 +101,10 @@ void missed(TreeWindow* window);
 void displayinf(TreeWindow* window, Node* node, const CanvasEvent& event);
 
 // One page of a long information text, at the pointer: returns 1 for
-// "More.." and 0 for "Ok".
-int more_info(const std::string& text, TreeWindow* window, Point at);
+// "More.." and 0 for "Ok". `node`, when given, is the node the information is about: the window keeps
+// it in view and marked while the page is shown, and places the page beside it.
+int more_info(const std::string& text, TreeWindow* window, Point at,
+              const Node* node = nullptr);
 
 // The arrow keys: moves the view 16 pixels, within the drawing.
 void adjust_view(int key, TreeWindow* window);

@@ -266,7 +266,7 @@ class LiteralProposal {
   }
 
   PNode make(Node* n) {
-    PNode p{n, search(n->syn_tag, n->lex_item ? TERM : NONTERM, true)};
+    PNode p{n, search(n->syn_tag, n->lex_item ? TERM : NONTERM, true), nullptr, {}, {}};
     if (n->lex_item) p.word = searchlex(n->lex_item, true);
     for (Node* d = n->first_dtr; d; d = d->next_sister) p.kids.push_back(make(d));
     return p;

@@ -175,6 +175,24 @@ class HeadlessScreen : public Screen {
   void progress(const std::string& task, int done, int total) override;
 };
 
+// The answer that Escape and the window's close box give to a notice: the
+// one that stops or changes nothing. That is the first of "Cancel", "No,
+// cancel that", "No", "Ok" and "Go back" that the notice has ("Replace?" and
+// "Copy this annotation?" are cancelled, "Search again?" answered "No",
+// "Found" "Ok"); a notice with none of them ("Terminal" / "Non-terminal")
+// gets its first button, its default.
+int escape_answer(const std::vector<std::string>& buttons);
+
+// Notice and footer texts as shown on the screen. The system's texts mark an
+// indented continuation line with an escape character (code 27) between line
+// breaks, followed by blanks and tabs; on the screen the escape character,
+// the empty line it stands on and the indentation go, a tab is a blank and
+// other control characters are dropped. In a notice a line break before the
+// mark stays; a footer is one line: every line break becomes a blank, and a
+// run of blanks one blank.
+std::string notice_display_text(const std::string& text);
+std::string footer_display_text(const std::string& text);
+
 // The screen in use (the headless one until another is installed).
 Screen& screen();
 

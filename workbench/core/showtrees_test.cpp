@@ -11,6 +11,7 @@
 
 #include "core/readtrees.h"
 #include "core/testing/core_test.h"
+#include "core/store.h"
 #include "core/views.h"
 
 namespace arbora {
@@ -20,10 +21,12 @@ namespace {
 class RecordingPainter : public TreePainter {
  public:
   std::vector<std::string> calls;
-  void draw_string(int x, int y, std::string_view s, bool inverse) override {
+  std::vector<int> kinds;  // the label kind of every string, in order
+  void draw_string(int x, int y, std::string_view s, bool inverse, int kind) override {
     std::ostringstream out;
     out << (inverse ? "INV " : "STR ") << x << "," << y << " " << s;
     calls.push_back(out.str());
+    kinds.push_back(kind);
   }
   void draw_line(int x1, int y1, int x2, int y2) override {
     std::ostringstream out;
@@ -228,6 +231,39 @@ TEST_F(LayoutTest, RepaintDrawsLabelsLinesAndSelectedRectangles) {
             (std::vector<std::string>{"RECT 59,15 31x27", "INV 70,25 S", "INV 62,37 abc",
                                       "RECT 67,86 15x15", "INV 70,96 N", "RECT 59,157 30x15",
                                       "INV 62,167 the", "LINE 74,98 74,157", "LINE 74,39 74,86"}));
+}
+
+// A font that knows its ink: glyphs reach 3 pixels below the baseline, and a
+// comma only 2 above it.
+class InkFont : public FixedFont {
+ public:
+  int descent() const override { return 3; }
+  int ink_height(std::string_view s) const override { return s == "," ? 2 : 8; }
+};
+
+TEST_F(LayoutTest, LinesRunFromBelowTheLowestLabelToAboveTheDaughtersInk) {
+  InkFont ink;
+  window_.font = &ink;
+  window_.punctuation_shown = true;
+  CorpusTree& tree = lay_out("((S|abc N/the ,))");
+  RecordingPainter painter;
+  repaint(tree.root, 10, TOP_BASELINE, &window_, painter);
+  // The mother's lowest label line ends at 25 + 10 + 2 * 2 = 39, its glyphs 3
+  // lower: lines start at 42. They end 8 pixels above the baseline 96 of N
+  // (88), 2 above that of the comma (94), and 8 above the word's 167 (159); the
+  // line to the word starts 3 below N's label line (96 + 2 + 3).
+  // Syntactic tags, semantic tags and words each come with their kind.
+  std::vector<std::string> lines;
+  for (const std::string& c : painter.calls)
+    if (c.rfind("LINE", 0) == 0) lines.push_back(c);
+  const int n_x = tree.root->first_dtr->x, comma_x = tree.root->first_dtr->next_sister->x;
+  const int s_x = tree.root->x;
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "LINE " + std::to_string(n_x) + ",101 " + std::to_string(n_x) + ",159",
+                       "LINE " + std::to_string(s_x) + ",42 " + std::to_string(n_x) + ",88",
+                       "LINE " + std::to_string(s_x) + ",42 " + std::to_string(comma_x) + ",94"}));
+  EXPECT_EQ(painter.kinds, (std::vector<int>{NONTERM, SEM, TERM, LEX, NONTERM}));
+  window_.font = &font_;
 }
 
 TEST(ViewGeometry, DrawingSizeAndVisibleStart) {

@@ -4,6 +4,7 @@
 
 #include "core/showtrees.h"
 #include "core/state.h"
+#include "core/store.h"
 
 namespace arbora {
 
@@ -47,37 +48,49 @@ void draw_labels(const Node* node, int h, int y, const TreeWindow* window, TreeP
   int g = window->label_gap;
   bool inverse = node->selected;
   if (inverse) {
-    int left = node->sem_tag ? std::min(node->syn_x, node->sem_x) : node->syn_x;
-    left -= 3;
-    painter.fill_rect(left, y - h, 2 * (node->x - left) + 1, node->sem_tag ? 2 * h + g + 5 : h + 5);
+    Box box = label_box(node, h, y, window);
+    painter.fill_rect(box.x, box.y, box.width, box.height);
   }
-  painter.draw_string(node->syn_x, y, node->syn_tag ? node->syn_tag : "", inverse);
-  if (node->sem_tag) painter.draw_string(node->sem_x, y + h + g, node->sem_tag, inverse);
+  painter.draw_string(node->syn_x, y, node->syn_tag ? node->syn_tag : "", inverse,
+                      node->lex_item ? TERM : NONTERM);
+  if (node->sem_tag) painter.draw_string(node->sem_x, y + h + g, node->sem_tag, inverse, SEM);
+}
+
+// The top end of a line to a daughter whose label has its baseline at y.
+int line_top(const char* label, int y, const TreeWindow* window) {
+  return y - window->font->ink_height(label ? label : "");
 }
 
 }  // namespace
 
+Box label_box(const Node* node, int h, int y, const TreeWindow* window) {
+  int left = node->sem_tag ? std::min(node->syn_x, node->sem_x) : node->syn_x;
+  left -= 3;
+  return {left, y - h, 2 * (node->x - left) + 1,
+          node->sem_tag ? 2 * h + window->label_gap + 5 : h + 5};
+}
+
 void repaint(const Node* node, int h, int y, const TreeWindow* window, TreePainter& painter) {
   int next_y = y + window->vertical_distance;
   int g = window->label_gap;
-  int bottom = node->sem_tag ? y + h + 2 * g : y + g;
+  int bottom = (node->sem_tag ? y + h + 2 * g : y + g) + window->font->descent();
 
   draw_labels(node, h, y, window, painter);
 
   for (const Node* d = node->first_dtr; d; d = d->next_sister) {
     if (d != node->first_dtr && !window->punctuation_shown && punctuation(d->syn_tag)) break;
     repaint(d, h, next_y, window, painter);
-    painter.draw_line(node->x, bottom, d->x, next_y - h);
+    painter.draw_line(node->x, bottom, d->x, line_top(d->syn_tag, next_y, window));
   }
 
   if (node->lex_item) {
     if (node->selected) {
       painter.fill_rect(node->lex_x - 3, next_y - h, 2 * (node->x - node->lex_x) + 6, h + 5);
-      painter.draw_string(node->lex_x, next_y, node->lex_item, true);
+      painter.draw_string(node->lex_x, next_y, node->lex_item, true, LEX);
     } else {
-      painter.draw_string(node->lex_x, next_y, node->lex_item, false);
+      painter.draw_string(node->lex_x, next_y, node->lex_item, false, LEX);
     }
-    painter.draw_line(node->x, bottom, node->x, next_y - h);
+    painter.draw_line(node->x, bottom, node->x, line_top(node->lex_item, next_y, window));
   }
 }
 

@@ -30,14 +30,22 @@ class TreeFont {
   virtual ~TreeFont() = default;
   virtual int string_width(std::string_view s) const = 0;
   virtual int string_height(std::string_view s) const = 0;
+  // How far the glyphs of the font reach below the baseline, and how far
+  // those of `s` reach above it: lines between labels start below the
+  // mother's lowest label and end above the daughter's label. A font that
+  // does not know leaves the lines at the label lines' own bounds.
+  virtual int descent() const { return 0; }
+  virtual int ink_height(std::string_view s) const { return string_height(s); }
 };
 
 // Where a tree is drawn. Strings are placed by their left end and baseline.
-// `inverse` asks for the inverse colours (background on foreground).
+// `inverse` asks for the inverse colours (background on foreground); `kind`
+// says which label it is (SEM, LEX, or NONTERM/TERM for a syntactic tag,
+// store.h), so that the three kinds can be told apart.
 class TreePainter {
  public:
   virtual ~TreePainter() = default;
-  virtual void draw_string(int x, int y, std::string_view s, bool inverse) = 0;
+  virtual void draw_string(int x, int y, std::string_view s, bool inverse, int kind) = 0;
   virtual void draw_line(int x1, int y1, int x2, int y2) = 0;
   // Filled with the foreground colour.
   virtual void fill_rect(int x, int y, int width, int height) = 0;
@@ -183,6 +191,17 @@ void use_font_scale(TreeWindow* window, int scale);
 // Draws a laid-out node, everything below it and its lexical item; y is the
 // baseline of the node's level and h the font height (the height of "H").
 void repaint(const Node* node, int h, int y, const TreeWindow* window, TreePainter& painter);
+
+// The rectangle that a selected node's labels are drawn on (its syntactic and
+// semantic tag, not its lexical item), for a node of a laid-out tree whose
+// level has its baseline at y; h is the font height.
+struct Box {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+Box label_box(const Node* node, int h, int y, const TreeWindow* window);
 
 // Size of the drawing area for a laid-out tree in a view of the given size:
 // the tree's extent plus a margin where that is larger than the view.

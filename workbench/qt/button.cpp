@@ -3,6 +3,7 @@
 #include "core/button.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 
 #include "core/pipe.h"
 #include "core/state.h"
+#include "core/writetrees.h"
 #include "qt/views.h"
 
 namespace arbora {
@@ -24,7 +26,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   halt_prolog();
-  output->clear();
+  output_->clear();
   event->accept();
   emit workbench_ended();
   deleteLater();
@@ -34,11 +36,12 @@ TreeFrame* MainFrame::clone() {
   if (state.amount == 0) {
     Notice n;
     n.text = "There are no trees in this corpus to edit.";
-    notices_.run(this, n, nullptr);
+    notices_.run(this, n, {});
     return nullptr;
   }
   auto* frame = new TreeFrame(*this, notices_);
   frame->show();
+  frame->fit_to_tree();  // the frame's parts have their sizes once it is shown
   frame->tree_GUI_repaint();
   return frame;
 }
@@ -52,13 +55,23 @@ void TreeFrame::save() {
 }
 
 void TreeFrame::save_as() {
-  file_requestor->setWindowTitle("Save corpus as");
-  file_action = [this] { save_to_name_action(); };
-  position_frame_from_button(file_requestor, save_as_button);
+  file_requestor_->setWindowTitle("Save corpus as");
+  file_action_ = [this] { save_to_name_action(); };
+  position_frame_from_button(file_requestor_, save_as_button_);
+}
+
+// "Save as": writes the corpus under the typed name in the chosen format;
+// "No" at the overwrite question brings the requestor back with the name.
+void TreeFrame::save_to_name_action() {
+  const std::string name = file_name_->text().toStdString();
+  const std::string format = write_in_->currentText().toStdString();
+  file_requestor_->hide();
+  if (save_to_name(&window_, name, format) == SaveOutcome::REQUESTOR_AGAIN)
+    position_frame_from_button(file_requestor_, save_as_button_);
 }
 
 void TreeFrame::which_save_as() {
-  if (file_action) file_action();
+  if (file_action_) file_action_();
 }
 
 void TreeFrame::next() {
@@ -79,13 +92,13 @@ void TreeFrame::checked(bool value) {
 
 void TreeFrame::set_sizes() {
   SizeSliders values;
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = size_sliders[i]->value();
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = size_sliders_[i]->value();
   arbora::set_sizes(&window_, values);
 }
 
 void TreeFrame::reset_sizes() {
   SizeSliders values = arbora::reset_sizes(&window_);
-  for (std::size_t i = 0; i < values.size(); ++i) size_sliders[i]->setValue(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) size_sliders_[i]->setValue(values[i]);
 }
 
 void position_frame_from_button(QWidget* frame, QWidget* button) {

@@ -1,26 +1,12 @@
-// Mouse buttons and keys of a tree canvas, handed to the core's event handler
-// (core/events.h), and the file requestor's action of "Save as".
-//
-// Buttons: left, middle and right. Keys: the arrow keys, "+" and Page Up, "-"
-// and Page Down are the core's keys R8, R14, R10, R12, R9 and R15 (scrolling
-// and scale); Control-C is character 3.
-#include "core/events.h"
-
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QPushButton>
-
-#include "core/writetrees.h"
-#include "qt/views.h"
+#include "qt/events.h"
 
 namespace arbora {
 
-void TreeCanvas::mousePressEvent(QMouseEvent* event) {
+std::optional<CanvasEvent> canvas_button(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                         QPoint at) {
   CanvasEvent e;
   e.type = CanvasEvent::BUTTON;
-  switch (event->button()) {
+  switch (button) {
     case Qt::LeftButton:
       e.button = LEFT_BUTTON;
       break;
@@ -31,20 +17,17 @@ void TreeCanvas::mousePressEvent(QMouseEvent* event) {
       e.button = RIGHT_BUTTON;
       break;
     default:
-      QWidget::mousePressEvent(event);
-      return;
+      return std::nullopt;
   }
-  const QPoint p = event->position().toPoint();
-  e.at = {p.x(), p.y()};
-  e.control = event->modifiers() & Qt::ControlModifier;
-  frame_.menu_point = event->globalPosition().toPoint();  // where a menu opens
-  events(&frame_.window(), e);
+  e.at = {at.x(), at.y()};
+  e.control = modifiers.testFlag(Qt::ControlModifier);
+  return e;
 }
 
-void TreeCanvas::keyPressEvent(QKeyEvent* event) {
+std::optional<CanvasEvent> canvas_key(int key, Qt::KeyboardModifiers modifiers) {
   CanvasEvent e;
   e.type = CanvasEvent::KEY;
-  switch (event->key()) {
+  switch (key) {
     case Qt::Key_Left:
       e.key = KEY_R10_LEFT;
       break;
@@ -70,26 +53,31 @@ void TreeCanvas::keyPressEvent(QKeyEvent* event) {
       e.key = KEY_R15_PAGE_DOWN;
       break;
     case Qt::Key_C:
-      if (event->modifiers() & Qt::ControlModifier) {
-        e.key = KEY_CONTROL_C;
-        break;
-      }
-      [[fallthrough]];
+      if (!modifiers.testFlag(Qt::ControlModifier)) return std::nullopt;
+      e.key = KEY_CONTROL_C;
+      break;
     default:
-      QWidget::keyPressEvent(event);
-      return;
+      return std::nullopt;
   }
-  events(&frame_.window(), e);
+  return e;
 }
 
-// "Save as": writes the corpus under the typed name in the chosen format;
-// "No" at the overwrite question brings the requestor back with the name.
-void TreeFrame::save_to_name_action() {
-  const std::string name = file_name->text().toStdString();
-  const std::string format = write_in->currentText().toStdString();
-  file_requestor->hide();
-  if (save_to_name(&window_, name, format) == SaveOutcome::REQUESTOR_AGAIN)
-    position_frame_from_button(file_requestor, save_as_button);
+int selector_key(int key, const QString& text) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return KEY_RETURN;
+    case Qt::Key_Escape:
+      return KEY_ESCAPE;
+    case Qt::Key_Up:
+      return KEY_R8_UP;
+    case Qt::Key_Down:
+      return KEY_R14_DOWN;
+    default:
+      break;
+  }
+  if (text.size() == 1 && text[0].unicode() < 128) return text[0].unicode();
+  return 0x2000 + key;
 }
 
 }  // namespace arbora

@@ -11,15 +11,15 @@
 namespace arbora {
 
 void TreeFrame::create_latexfile_requestor() {
-  latex_requestor = new CommandFrame("Tree to LaTeX", this);
-  latex_requestor->message("Give filename for LaTeX representation of selected tree");
-  latex_field = latex_requestor->text_field("    File:", 30, 1024);
-  QHBoxLayout* r = latex_requestor->row();
-  latex_ok = latex_requestor->button("Ok", r);
-  cancel_button(latex_requestor, r);
+  latex_requestor_ = new CommandFrame("Tree to LaTeX", this);
+  latex_requestor_->message("Give filename for LaTeX representation of selected tree");
+  latex_field_ = latex_requestor_->text_field("    File:", 30, 1024);
+  QHBoxLayout* r = latex_requestor_->row();
+  latex_ok_ = latex_requestor_->button("Ok", r);
+  cancel_button(latex_requestor_, r);
   r->addStretch(1);
-  connect(latex_ok, &QPushButton::clicked, this, &TreeFrame::make_latexfile);
-  connect(latex_field, &QLineEdit::returnPressed, latex_ok, &QPushButton::click);
+  connect(latex_ok_, &QPushButton::clicked, this, &TreeFrame::make_latexfile);
+  connect(latex_field_, &QLineEdit::returnPressed, latex_ok_, &QPushButton::click);
 }
 
 void TreeFrame::show_latex_requestor() {
@@ -27,7 +27,7 @@ void TreeFrame::show_latex_requestor() {
 }
 
 void TreeFrame::make_latexfile() {
-  arbora::make_latexfile(&window_, latex_field->text().toStdString());
+  arbora::make_latexfile(&window_, latex_field_->text().toStdString());
 }
 
 }  // namespace arbora

@@ -29,51 +29,51 @@ QMenu* titled_menu(const QString& title, QWidget* parent) {
 }  // namespace
 
 void TreeFrame::tag_menu_build() {
-  tag_menu = titled_menu("Semantic Tag", this);
+  tag_menu_ = titled_menu("Semantic Tag", this);
   // Each entry works on the node the menu was last opened on.
   auto on_node = [this](QAction* action, void (*command)(TreeWindow*, Node*)) {
     connect(action, &QAction::triggered, this, [this, command] {
       if (Node* node = window_.tag_menu_node) command(&window_, node);
     });
   };
-  on_node(tag_menu->addAction("edit"), edit_node);
-  on_node(tag_menu->addAction("select"), tag_select);
-  on_node(tag_menu->addAction("copy"), copy_node);
-  QMenu* clear = tag_menu->addMenu("clear");
+  on_node(tag_menu_->addAction("edit"), edit_node);
+  on_node(tag_menu_->addAction("select"), tag_select);
+  on_node(tag_menu_->addAction("copy"), copy_node);
+  QMenu* clear = tag_menu_->addMenu("clear");
   on_node(clear->addAction("this node"), clear_node);
   connect(clear->addAction("this tree"), &QAction::triggered, this,
           [this] { clear_tree(&window_); });
-  QMenu* undo = tag_menu->addMenu("undo");
+  QMenu* undo = tag_menu_->addMenu("undo");
   on_node(undo->addAction("undo last edit"), undo_node);
   QMenu* undo_all = undo->addMenu("undo all edits");
   on_node(undo_all->addAction("on this node"), undo_all_node);
   connect(undo_all->addAction("on this tree"), &QAction::triggered, this,
           [this] { undo_all_tree(&window_); });
-  on_node(tag_menu->addAction("filter"), filter_node);
+  on_node(tag_menu_->addAction("filter"), filter_node);
 }
 
 void TreeFrame::subtree_menu_build() {
-  subtree_menu = titled_menu("Subtrees", this);
+  subtree_menu_ = titled_menu("Subtrees", this);
   // Each entry works on the node the menu was last opened on.
   auto on_node = [this](QAction* action, void (*command)(TreeWindow*, Node*)) {
     connect(action, &QAction::triggered, this, [this, command] {
       if (Node* node = window_.subtree_menu_node) command(&window_, node);
     });
   };
-  connect(subtree_menu->addAction("edit syntax"), &QAction::triggered, this,
+  connect(subtree_menu_->addAction("edit syntax"), &QAction::triggered, this,
           &TreeFrame::edit_syntax);
-  on_node(subtree_menu->addAction("Evaluate subtree"), evaluate);
-  on_node(subtree_menu->addAction("Show expanded annotation"), show_expansion);
-  on_node(subtree_menu->addAction("Expand annotations"), make_expansions);
-  connect(subtree_menu->addAction("Evaluation predicate"), &QAction::triggered, this,
+  on_node(subtree_menu_->addAction("Evaluate subtree"), evaluate);
+  on_node(subtree_menu_->addAction("Show expanded annotation"), show_expansion);
+  on_node(subtree_menu_->addAction("Expand annotations"), make_expansions);
+  connect(subtree_menu_->addAction("Evaluation predicate"), &QAction::triggered, this,
           [this] { set_predicate(&window_); });
-  connect(subtree_menu->addAction("Export to LaTeX"), &QAction::triggered, this,
+  connect(subtree_menu_->addAction("Export to LaTeX"), &QAction::triggered, this,
           &TreeFrame::show_latex_requestor);
 }
 
 void TreeFrame::preferences_build() {
-  preferences_menu = titled_menu("Preferences", this);
-  QMenu* style = preferences_menu->addMenu("font-style");
+  preferences_menu_ = titled_menu("Preferences", this);
+  QMenu* style = preferences_menu_->addMenu("font-style");
   for (const char* entry :
        {"lucida-normal", "lucida-bold", "lucida-italic", "times-roman", "times-normal",
         "times-bold", "times-italic", "courier-normal", "courier-bold", "courier-italic",
@@ -81,14 +81,14 @@ void TreeFrame::preferences_build() {
     QString name = entry;
     connect(style->addAction(name), &QAction::triggered, this, [this, name] { styles(name); });
   }
-  QMenu* size = preferences_menu->addMenu("font-size");
+  QMenu* size = preferences_menu_->addMenu("font-size");
   for (const char* entry : {"default", "small", "medium", "large"}) {
     QString name = entry;
     connect(size->addAction(name), &QAction::triggered, this, [this, name] { sizes(name); });
   }
-  connect(preferences_menu->addAction("tree-size"), &QAction::triggered, this,
+  connect(preferences_menu_->addAction("tree-size"), &QAction::triggered, this,
           &TreeFrame::controls);
-  QMenu* punc = preferences_menu->addMenu("punctuation");
+  QMenu* punc = preferences_menu_->addMenu("punctuation");
   connect(punc->addAction("show it"), &QAction::triggered, this, [this] { show_punc(true); });
   connect(punc->addAction("don't show it"), &QAction::triggered, this,
           [this] { show_punc(false); });
@@ -111,7 +111,7 @@ void TreeFrame::show_punc(bool show) {
 }
 
 void TreeFrame::set_tag() {
-  arbora::set_tag(&window_, tag_field->text().toStdString());
+  arbora::set_tag(&window_, tag_field_->text().toStdString());
 }
 
 }  // namespace arbora

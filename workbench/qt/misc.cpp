@@ -36,16 +36,16 @@ void batch_frames_busy(TreeWindow* window, bool busy) {
   };
   // The main frame's own items; disabling the frame would disable the tree
   // frames it owns.
-  main.centralWidget()->setEnabled(!busy);
+  main.set_panel_active(!busy);
   mark(&main);
   for (TreeFrame* frame : main.tree_frames()) {
     // The panel goes; the canvas stays for Control-C (the core lets nothing
     // else through while a run is active).
-    frame->panel->setEnabled(!busy);
+    frame->set_panel_active(!busy);
     mark(frame);
     for (QObject* child : frame->children())
       if (auto* command = qobject_cast<CommandFrame*>(child))
-        if (command != window->frame->batch_box) {
+        if (!window->frame->is_batch_box(command)) {
           command->setEnabled(!busy);
           mark(command);
         }
@@ -53,7 +53,7 @@ void batch_frames_busy(TreeWindow* window, bool busy) {
 }
 
 void position_frame_from_menu(QWidget* frame, TreeWindow* window) {
-  frame->move(window->frame->menu_point);
+  frame->move(window->frame->menu_point());
   frame->show();
   frame->raise();
 }

@@ -14,10 +14,7 @@
 namespace arbora {
 
 void QtScreen::show_query(const std::string& label, bool active, bool clear_value) {
-  main_.query_label->setText(QString::fromStdString(label));
-  main_.query_label->setEnabled(active);
-  main_.query_field->setEnabled(active);
-  if (clear_value) main_.query_field->clear();
+  main_.show_query(QString::fromStdString(label), active, clear_value);
 }
 
 void QtScreen::watch_input(int fd) {

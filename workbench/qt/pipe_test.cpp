@@ -58,7 +58,7 @@ class LinkTest : public QObject {
     main_->show();
     prolog.child = settings.prolog;
     QVERIFY(forkandpipe(prolog.child));
-    QVERIFY(!main_->query_field->isEnabled());  // until the first prompt
+    QVERIFY(!item<QLineEdit>(main_.data(), "query_field")->isEnabled());  // until the first prompt
     QVERIFY(idle());
   }
 
@@ -66,26 +66,26 @@ class LinkTest : public QObject {
   [[nodiscard]] bool idle() {
     return QTest::qWaitFor(
         [&] {
-          return main_->query_field->isEnabled() &&
-                 main_->query_label->text() == QString(QUERY_LABEL);
+          return item<QLineEdit>(main_.data(), "query_field")->isEnabled() &&
+                 item<QLabel>(main_.data(), "query_label")->text() == QString(QUERY_LABEL);
         },
         kPatience);
   }
 
   void type_goal(const QString& goal) {
-    main_->query_field->setText(goal);
-    QTest::keyClick(main_->query_field, Qt::Key_Return);
+    item<QLineEdit>(main_.data(), "query_field")->setText(goal);
+    QTest::keyClick(item<QLineEdit>(main_.data(), "query_field"), Qt::Key_Return);
   }
 
-  QString output() const { return main_->output->toPlainText(); }
+  QString output() const { return item<QPlainTextEdit>(main_.data(), "output")->toPlainText(); }
 
   TreeFrame* edit() {
-    QTest::mouseClick(main_->edit_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(main_.data(), "edit_button"), Qt::LeftButton);
     return main_->tree_frames().back();
   }
 
   static void click(TreeFrame* f, const Node* node, Qt::MouseButton button) {
-    QTest::mouseClick(f->canvas, button, {}, QPoint(node->x, get_node_y(node, &f->window())));
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), button, {}, QPoint(node->x, get_node_y(node, &f->window())));
   }
 
  private slots:
@@ -120,14 +120,14 @@ class LinkTest : public QObject {
     open("((S|s N/x))");
     QCOMPARE(output(), QString("true.\n"));  // the start goals
     type_goal("X is 6 * 7, atom_length(abc, N).");
-    QCOMPARE(main_->query_label->text(), QString(PENDING_LABEL));
+    QCOMPARE(item<QLabel>(main_.data(), "query_label")->text(), QString(PENDING_LABEL));
     QVERIFY(idle());
     QCOMPARE(output(), QString("true.\nX = 42,\nN = 3.\n"));
-    QCOMPARE(main_->query_field->text(), QString());
+    QCOMPARE(item<QLineEdit>(main_.data(), "query_field")->text(), QString());
     // A goal without its full stop waits for the rest.
     type_goal("Y = done");
     QTest::qWait(300);
-    QCOMPARE(main_->query_label->text(), QString(PENDING_LABEL));
+    QCOMPARE(item<QLabel>(main_.data(), "query_label")->text(), QString(PENDING_LABEL));
     type_goal(".");
     QVERIFY(idle());
     QVERIFY(output().endsWith("Y = done.\n"));
@@ -160,9 +160,9 @@ class LinkTest : public QObject {
     set_pred(&f->window(), "flat");  // from my_checker.pl, loaded at start
     click(f, np, Qt::RightButton);
     QCOMPARE(f->window().tag_menu_node, np);
-    f->tag_menu->hide();
-    entry(f->tag_menu, {"filter"})->trigger();
-    QCOMPARE(main_->query_label->text(), QString(PENDING_LABEL));
+    item<QMenu>(f, "tag_menu")->hide();
+    entry(item<QMenu>(f, "tag_menu"), {"filter"})->trigger();
+    QCOMPARE(item<QLabel>(main_.data(), "query_label")->text(), QString(PENDING_LABEL));
     QVERIFY(idle());
     QCOMPARE(std::string(np->sem_tag), std::string("and(a,b,c)"));
     QCOMPARE(prolog.FILTER_NODE, nullptr);
@@ -182,14 +182,14 @@ class LinkTest : public QObject {
     click(f, root, Qt::LeftButton);  // the whole tree is selected
     click(f, root, Qt::RightButton);
     QCOMPARE(f->window().subtree_menu_node, root);
-    f->subtree_menu->hide();
-    entry(f->subtree_menu, {"Evaluation predicate"})->trigger();
-    QVERIFY(f->pred_requestor->isVisible());
-    f->pred_field->setText("check");
-    QTest::keyClick(f->pred_field, Qt::Key_Return);
+    item<QMenu>(f, "subtree_menu")->hide();
+    entry(item<QMenu>(f, "subtree_menu"), {"Evaluation predicate"})->trigger();
+    QVERIFY(item<CommandFrame>(f, "pred_requestor")->isVisible());
+    item<QLineEdit>(f, "pred_field")->setText("check");
+    QTest::keyClick(item<QLineEdit>(f, "pred_field"), Qt::Key_Return);
     QCOMPARE(f->foot(), QString("Evaluation predicate: check"));
 
-    entry(f->subtree_menu, {"Evaluate subtree"})->trigger();
+    entry(item<QMenu>(f, "subtree_menu"), {"Evaluate subtree"})->trigger();
     QVERIFY(QTest::qWaitFor([&] { return !notices_.shown.empty(); }, kPatience));
     QCOMPARE(notices_.shown[0].text, std::string("well formed"));
     QCOMPARE(notices_.shown[0].buttons, std::vector<std::string>{"Ok"});
@@ -208,10 +208,10 @@ class LinkTest : public QObject {
         "*((S|and(and(x,y),z) N|n/cow))\n");
     TreeFrame* f = edit();
     set_pred(&f->window(), "flat");
-    QTest::mouseClick(f->batch_button, Qt::LeftButton);
-    f->batch_tree_type->setCurrentIndex(2);
-    emit f->batch_tree_type->activated(2);
-    QTest::mouseClick(f->batch_actions[1], Qt::LeftButton);  // roots
+    QTest::mouseClick(item<QPushButton>(f, "batch_button"), Qt::LeftButton);
+    item<QComboBox>(f, "batch_tree_type")->setCurrentIndex(2);
+    emit item<QComboBox>(f, "batch_tree_type")->activated(2);
+    QTest::mouseClick(item<QPushButton>(f, "batch_actions_1"), Qt::LeftButton);  // roots
     QVERIFY(prolog.BATCH);
     QVERIFY(QTest::qWaitFor([] { return !prolog.BATCH; }, kPatience));
     QCOMPARE(std::string(state.forest[0].root->sem_tag), std::string("and(a,b,c)"));
@@ -221,12 +221,12 @@ class LinkTest : public QObject {
     QVERIFY(idle());
 
     set_pred(&f->window(), "check");
-    QTest::mouseClick(f->batch_actions[3], Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(f, "batch_actions_3"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([] { return !prolog.BATCH; }, kPatience));
     QCOMPARE(notices_.shown.size(), std::size_t(2));
     QCOMPARE(notices_.shown[0].text, std::string("not well formed"));  // a, b, c: no places
     QVERIFY(notices_.shown[0].at_point);
-    QVERIFY(f->panel->isEnabled());
+    QVERIFY(item<QWidget>(f, "panel")->isEnabled());
   }
 
   // "halt." ends the interpreter normally: the two notices, and a new one
@@ -258,11 +258,11 @@ class LinkTest : public QObject {
     int ticks_during_output = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-      if (main_->query_label->text() == QString(PENDING_LABEL) &&
-          main_->output->document()->characterCount() > 1)
+      if (item<QLabel>(main_.data(), "query_label")->text() == QString(PENDING_LABEL) &&
+          item<QPlainTextEdit>(main_.data(), "output")->document()->characterCount() > 1)
         ++ticks_during_output;
     });
-    main_->output->clear();
+    item<QPlainTextEdit>(main_.data(), "output")->clear();
     timer.start(0);
     type_goal("forall(between(1, 100000, I), (write(I), nl)).");
     QVERIFY(idle());
@@ -276,7 +276,7 @@ class LinkTest : public QObject {
     open("((S|s N/x))");
     const int pid = prolog.pid;
     QSignalSpy ended(main_.data(), &MainFrame::workbench_ended);
-    QTest::mouseClick(main_->quit_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(main_.data(), "quit_button"), Qt::LeftButton);
     QCOMPARE(ended.count(), 1);
     // Reaped here, or by the link when it heard of the end.
     QVERIFY(QTest::qWaitFor(

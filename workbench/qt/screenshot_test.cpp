@@ -22,6 +22,7 @@
 #include "core/state.h"
 #include "core/subtrees.h"
 #include "qt/views.h"
+#include "qt/window_test_support.h"
 
 namespace arbora {
 
@@ -29,7 +30,7 @@ namespace arbora {
 class NoNotices : public NoticeRunner {
  public:
   std::vector<std::string> shown;
-  int run(QWidget*, const Notice& notice, const QPoint*) override {
+  int run(QWidget*, const Notice& notice, const NoticePlace&) override {
     shown.push_back(notice.text);
     return 0;
   }
@@ -65,7 +66,7 @@ class ScreenshotTest : public QObject {
     MainFrame main(notices);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QTest::mouseClick(main.edit_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(&main, "edit_button"), Qt::LeftButton);
     QCOMPARE(main.tree_frames().size(), std::size_t(1));
     TreeFrame* frame = main.tree_frames().front();
     QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -76,7 +77,7 @@ class ScreenshotTest : public QObject {
     QVERIFY(!shot.isNull());
 
     // The canvas is light where nothing is drawn.
-    const QPoint origin = frame->canvas_point(0, 0);
+    const QPoint origin = item<TreeCanvas>(frame, "canvas")->mapToGlobal(QPoint(0, 0));
     auto gray = [&](int x, int y) { return qGray(shot.pixel(origin.x() + x, origin.y() + y)); };
     QVERIFY2(gray(3, 3) > 200, "the canvas is not light");
 
@@ -84,7 +85,7 @@ class ScreenshotTest : public QObject {
     TreeWindow& w = frame->window();
     check_active_GUI(&w);
     const int h = w.font->string_height("H");
-    const QSize view = frame->scroll->viewport()->size();
+    const QSize view = item<QScrollArea>(frame, "scroll")->viewport()->size();
     int labels = 0;
     auto check = [&](const char* text, int x, int baseline) {
       int width = w.font->string_width(text);
@@ -119,17 +120,17 @@ class ScreenshotTest : public QObject {
     MainFrame main(notices);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QTest::mouseClick(main.edit_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(&main, "edit_button"), Qt::LeftButton);
     TreeFrame* frame = main.tree_frames().front();
     QVERIFY(QTest::qWaitForWindowExposed(frame));
     TreeWindow& w = frame->window();
     Node* root = current_tree(&w).root;
     const QPoint at(root->x, get_node_y(root, &w));
-    QTest::mouseClick(frame->canvas, Qt::LeftButton, {}, at);
-    QTest::mouseClick(frame->canvas, Qt::LeftButton, {}, at);  // the whole tree
-    QTest::mouseClick(frame->canvas, Qt::RightButton, {}, at);
+    QTest::mouseClick(item<TreeCanvas>(frame, "canvas"), Qt::LeftButton, {}, at);
+    QTest::mouseClick(item<TreeCanvas>(frame, "canvas"), Qt::LeftButton, {}, at);  // the whole tree
+    QTest::mouseClick(item<TreeCanvas>(frame, "canvas"), Qt::RightButton, {}, at);
     QCOMPARE(w.subtree_menu_node, root);
-    frame->subtree_menu->hide();
+    item<QMenu>(frame, "subtree_menu")->hide();
 
     // The notice waits for its answer: the picture is taken meanwhile.
     QString shown;
@@ -150,7 +151,7 @@ class ScreenshotTest : public QObject {
     QTimer::singleShot(20000, &guard, [] {
       if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
-    for (QAction* a : frame->subtree_menu->actions())
+    for (QAction* a : item<QMenu>(frame, "subtree_menu")->actions())
       if (a->text() == "Show expanded annotation") a->trigger();
     QCOMPARE(shown, QString("and(origin(breda),destination(amersfoort),time(past(2,30)),today)."
                             "\n\n"));

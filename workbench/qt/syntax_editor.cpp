@@ -106,31 +106,31 @@ class EditorKeys : public QObject {
 }  // namespace
 
 void TreeFrame::create_syntax_editors() {
-  syntax_editor = new CommandFrame("Syntax Editor", this);
-  syntax_text = new QPlainTextEdit(syntax_editor);
-  syntax_text->setFixedSize(460, 330);
-  syntax_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-  syntax_text->installEventFilter(new EditorKeys(syntax_text));
-  syntax_editor->row()->addWidget(syntax_text);
-  QHBoxLayout* r = syntax_editor->row();
-  syntax_ok = syntax_editor->button("Ok", r);
-  syntax_help = syntax_editor->button("Help", r);
-  syntax_cancel = syntax_editor->button("Cancel", r);
+  syntax_editor_ = new CommandFrame("Syntax Editor", this);
+  syntax_text_ = new QPlainTextEdit(syntax_editor_);
+  syntax_text_->setFixedSize(460, 330);
+  syntax_text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  syntax_text_->installEventFilter(new EditorKeys(syntax_text_));
+  syntax_editor_->row()->addWidget(syntax_text_);
+  QHBoxLayout* r = syntax_editor_->row();
+  syntax_ok_ = syntax_editor_->button("Ok", r);
+  syntax_help_ = syntax_editor_->button("Help", r);
+  syntax_cancel_ = syntax_editor_->button("Cancel", r);
   r->addStretch(1);
-  connect(syntax_ok, &QPushButton::clicked, this, &TreeFrame::read_editor);
-  connect(syntax_help, &QPushButton::clicked, this, &TreeFrame::edit_help);
-  connect(syntax_cancel, &QPushButton::clicked, this, &TreeFrame::cancel_editor);
+  connect(syntax_ok_, &QPushButton::clicked, this, &TreeFrame::read_editor);
+  connect(syntax_help_, &QPushButton::clicked, this, &TreeFrame::edit_help);
+  connect(syntax_cancel_, &QPushButton::clicked, this, &TreeFrame::cancel_editor);
   // Escape or the window's close button: the tree must not stay disabled.
-  connect(syntax_editor, &QDialog::rejected, this, &TreeFrame::cancel_editor);
+  connect(syntax_editor_, &QDialog::rejected, this, &TreeFrame::cancel_editor);
 
-  syn_tag_editor = new CommandFrame("", this);
-  syn_tag_field = syn_tag_editor->text_field("Syntactic tag:", 36, 1024);
-  r = syn_tag_editor->row();
-  syn_tag_ok = syn_tag_editor->button("Ok", r);
-  cancel_button(syn_tag_editor, r);
+  syn_tag_editor_ = new CommandFrame("", this);
+  syn_tag_field_ = syn_tag_editor_->text_field("Syntactic tag:", 36, 1024);
+  r = syn_tag_editor_->row();
+  syn_tag_ok_ = syn_tag_editor_->button("Ok", r);
+  cancel_button(syn_tag_editor_, r);
   r->addStretch(1);
-  connect(syn_tag_ok, &QPushButton::clicked, this, &TreeFrame::syn_tag);
-  connect(syn_tag_field, &QLineEdit::returnPressed, syn_tag_ok, &QPushButton::click);
+  connect(syn_tag_ok_, &QPushButton::clicked, this, &TreeFrame::syn_tag);
+  connect(syn_tag_field_, &QLineEdit::returnPressed, syn_tag_ok_, &QPushButton::click);
 }
 
 void TreeFrame::edit_syntax() {
@@ -138,7 +138,7 @@ void TreeFrame::edit_syntax() {
 }
 
 void TreeFrame::read_editor() {
-  arbora::read_editor(&window_, syntax_text->toPlainText().toStdString());
+  arbora::read_editor(&window_, syntax_text_->toPlainText().toStdString());
 }
 
 void TreeFrame::edit_help() {
@@ -150,7 +150,7 @@ void TreeFrame::cancel_editor() {
 }
 
 void TreeFrame::syn_tag() {
-  arbora::syn_tag(&window_, syn_tag_field->text().toStdString());
+  arbora::syn_tag(&window_, syn_tag_field_->text().toStdString());
 }
 
 }  // namespace arbora

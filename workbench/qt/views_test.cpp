@@ -108,7 +108,7 @@ class WindowTest : public QObject {
   }
 
   TreeFrame* edit() {
-    QTest::mouseClick(main_->edit_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(main_.data(), "edit_button"), Qt::LeftButton);
     std::vector<TreeFrame*> frames = main_->tree_frames();
     return frames.empty() ? nullptr : frames.back();
   }
@@ -132,14 +132,14 @@ class WindowTest : public QObject {
     open();
     QCOMPARE(state.amount, 240);
     QCOMPARE(main_->windowTitle(), QString("ARBORA"));
-    QCOMPARE(main_->quit_button->text(), QString("Quit"));
-    QCOMPARE(main_->edit_button->text(), QString::fromStdString(edit_button_label(corpus_)));
-    QVERIFY(main_->edit_button->text().endsWith("..."));  // the temporary path is long
-    QVERIFY(!main_->query_field->isEnabled());
+    QCOMPARE(item<QPushButton>(main_.data(), "quit_button")->text(), QString("Quit"));
+    QCOMPARE(item<QPushButton>(main_.data(), "edit_button")->text(), QString::fromStdString(edit_button_label(corpus_)));
+    QVERIFY(item<QPushButton>(main_.data(), "edit_button")->text().endsWith("..."));  // the temporary path is long
+    QVERIFY(!item<QLineEdit>(main_.data(), "query_field")->isEnabled());
     QVERIFY(main_->tree_frames().empty());
     // Output from the core lands in the output window.
     screen().append_output("hello\n");
-    QCOMPARE(main_->output->toPlainText(), QString("hello\n"));
+    QCOMPARE(item<QPlainTextEdit>(main_.data(), "output")->toPlainText(), QString("hello\n"));
   }
 
   void editTwiceGivesIndependentWindows() {
@@ -148,50 +148,50 @@ class WindowTest : public QObject {
     TreeFrame* two = edit();
     QVERIFY(one && two && one != two);
     QCOMPARE(one->windowTitle(), QString::fromStdString(corpus_));
-    QVERIFY(!one->previous_button->isEnabled());
-    QVERIFY(one->next_button->isEnabled());
+    QVERIFY(!item<QPushButton>(one, "previous_button")->isEnabled());
+    QVERIFY(item<QPushButton>(one, "next_button")->isEnabled());
 
-    QTest::mouseClick(one->next_button, Qt::LeftButton);
-    QTest::mouseClick(one->next_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(one, "next_button"), Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(one, "next_button"), Qt::LeftButton);
     QCOMPARE(one->window().current, 2);
     QCOMPARE(two->window().current, 0);
-    QVERIFY(one->previous_button->isEnabled());
-    QCOMPARE(one->tree_slider->value(), 3);
-    QCOMPARE(two->tree_slider->value(), 1);
+    QVERIFY(item<QPushButton>(one, "previous_button")->isEnabled());
+    QCOMPARE(item<Slider>(one, "tree_slider")->value(), 3);
+    QCOMPARE(item<Slider>(two, "tree_slider")->value(), 1);
 
     // The slider of the second window jumps to the last tree.
-    two->tree_slider->slider()->setValue(240);
+    item<Slider>(two, "tree_slider")->slider()->setValue(240);
     QCOMPARE(two->window().current, 239);
-    QVERIFY(!two->next_button->isEnabled());
-    QVERIFY(two->previous_button->isEnabled());
+    QVERIFY(!item<QPushButton>(two, "next_button")->isEnabled());
+    QVERIFY(item<QPushButton>(two, "previous_button")->isEnabled());
     QCOMPARE(one->window().current, 2);
-    QTest::mouseClick(two->previous_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(two, "previous_button"), Qt::LeftButton);
     QCOMPARE(two->window().current, 238);
-    QVERIFY(two->next_button->isEnabled());
+    QVERIFY(item<QPushButton>(two, "next_button")->isEnabled());
 
-    QTest::mouseClick(one->previous_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(one, "previous_button"), Qt::LeftButton);
     QCOMPARE(one->window().current, 1);
     // Keys: "+" and Page Up step forward, "-" and Page Down back.
-    QTest::keyClick(one->canvas, Qt::Key_Plus);
-    QTest::keyClick(one->canvas, Qt::Key_PageUp);
+    QTest::keyClick(item<TreeCanvas>(one, "canvas"), Qt::Key_Plus);
+    QTest::keyClick(item<TreeCanvas>(one, "canvas"), Qt::Key_PageUp);
     QCOMPARE(one->window().current, 3);
-    QTest::keyClick(one->canvas, Qt::Key_Minus);
-    QTest::keyClick(one->canvas, Qt::Key_PageDown);
+    QTest::keyClick(item<TreeCanvas>(one, "canvas"), Qt::Key_Minus);
+    QTest::keyClick(item<TreeCanvas>(one, "canvas"), Qt::Key_PageDown);
     QCOMPARE(one->window().current, 1);
     QCOMPARE(two->window().current, 238);
 
     // Each window lays out its own tree when drawn.
-    QImage a = one->canvas->grab().toImage();
+    QImage a = item<TreeCanvas>(one, "canvas")->grab().toImage();
     QCOMPARE(layout_owner(), &one->window());
-    QImage b = two->canvas->grab().toImage();
+    QImage b = item<TreeCanvas>(two, "canvas")->grab().toImage();
     QCOMPARE(layout_owner(), &two->window());
     QVERIFY(a != b);
 
     // Closing one leaves the other working.
-    QTest::mouseClick(one->close_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(one, "close_button"), Qt::LeftButton);
     flush_deletes();
     QCOMPARE(main_->tree_frames().size(), std::size_t(1));
-    QTest::mouseClick(two->previous_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(two, "previous_button"), Qt::LeftButton);
     QCOMPARE(two->window().current, 237);
   }
 
@@ -200,18 +200,18 @@ class WindowTest : public QObject {
     TreeFrame* f = edit();
     set_sizes(&f->window(), {200, 200, 16, 2});  // a tree much larger than the window
     QCoreApplication::processEvents();
-    QScrollBar* h = f->scroll->horizontalScrollBar();
+    QScrollBar* h = item<QScrollArea>(f, "scroll")->horizontalScrollBar();
     QVERIFY(h->maximum() > 16);
-    QTest::keyClick(f->canvas, Qt::Key_Right);
+    QTest::keyClick(item<TreeCanvas>(f, "canvas"), Qt::Key_Right);
     QCOMPARE(h->value(), 16);
-    QTest::keyClick(f->canvas, Qt::Key_Left);
-    QTest::keyClick(f->canvas, Qt::Key_Left);
+    QTest::keyClick(item<TreeCanvas>(f, "canvas"), Qt::Key_Left);
+    QTest::keyClick(item<TreeCanvas>(f, "canvas"), Qt::Key_Left);
     QCOMPARE(h->value(), 0);
-    QTest::keyClick(f->canvas, Qt::Key_Right);
-    QTest::keyClick(f->canvas, Qt::Key_Down);
-    QTest::mouseClick(f->next_button, Qt::LeftButton);
+    QTest::keyClick(item<TreeCanvas>(f, "canvas"), Qt::Key_Right);
+    QTest::keyClick(item<TreeCanvas>(f, "canvas"), Qt::Key_Down);
+    QTest::mouseClick(item<QPushButton>(f, "next_button"), Qt::LeftButton);
     QCOMPARE(h->value(), 0);
-    QCOMPARE(f->scroll->verticalScrollBar()->value(), 0);
+    QCOMPARE(item<QScrollArea>(f, "scroll")->verticalScrollBar()->value(), 0);
   }
 
   void promptAtNodeScrollsTheNodeIntoView() {
@@ -231,20 +231,22 @@ class WindowTest : public QObject {
     QCOMPARE(notices_.shown[0].buttons, std::vector<std::string>{"Ok"});
     QVERIFY(!notices_.shown[0].beep);
     QVERIFY(notices_.shown[0].at_point);
-    QScrollBar* h = f->scroll->horizontalScrollBar();
+    QScrollBar* h = item<QScrollArea>(f, "scroll")->horizontalScrollBar();
     QVERIFY(h->value() > 0);
-    QVERIFY(h->value() < x && x < h->value() + f->scroll->viewport()->width());
+    QVERIFY(h->value() < x && x < h->value() + item<QScrollArea>(f, "scroll")->viewport()->width());
   }
 
   void aCorpusOfOneTreeHasASmallerPanel() {
     const std::string text = "((S|s N/word))\n";
     open(&text);
     TreeFrame* f = edit();
-    QVERIFY(f->close_button && f->save_button && f->save_as_button && f->propose_button);
-    QVERIFY(f->check_box);
-    QVERIFY(!f->next_button && !f->previous_button && !f->search_button && !f->batch_button);
-    QVERIFY(!f->tree_slider);
-    QTest::keyClick(f->canvas, Qt::Key_Plus);  // no "Next": nothing happens
+    for (const char* name : {"close_button", "save_button", "save_as_button", "propose_button",
+                             "check_box"})
+      QVERIFY2(f->findChild<QWidget*>(name), name);
+    for (const char* name : {"next_button", "previous_button", "search_button", "batch_button",
+                             "tree_slider"})
+      QVERIFY2(!f->findChild<QWidget*>(name), name);
+    QTest::keyClick(item<TreeCanvas>(f, "canvas"), Qt::Key_Plus);  // no "Next": nothing happens
     QCOMPARE(f->window().current, 0);
   }
 
@@ -262,15 +264,15 @@ class WindowTest : public QObject {
     TreeFrame* f = edit();
     int index = 0;
     while (state.forest[index].checked) ++index;
-    f->tree_slider->slider()->setValue(index + 1);
-    QVERIFY(!f->check_box->isChecked());
+    item<Slider>(f, "tree_slider")->slider()->setValue(index + 1);
+    QVERIFY(!item<QCheckBox>(f, "check_box")->isChecked());
     Node* root = state.forest[index].root;
     LabelEntry* entry = search(root->syn_tag, NONTERM, true);
     const int before = entry->checked_count;
     const int k = count_tag(root, root->syn_tag);
     const int modified = state.MODIFIED;
 
-    QTest::mouseClick(f->check_box, Qt::LeftButton);
+    QTest::mouseClick(item<QCheckBox>(f, "check_box"), Qt::LeftButton);
     QVERIFY(state.forest[index].checked);
     QCOMPARE(entry->checked_count, before + k);
     QVERIFY(state.TREE_CHECKED);
@@ -279,10 +281,10 @@ class WindowTest : public QObject {
 
     // Another window on the same tree shows the box checked once drawn.
     TreeFrame* g = edit();
-    g->tree_slider->slider()->setValue(index + 1);
-    QVERIFY(g->check_box->isChecked());
+    item<Slider>(g, "tree_slider")->slider()->setValue(index + 1);
+    QVERIFY(item<QCheckBox>(g, "check_box")->isChecked());
 
-    QTest::mouseClick(f->check_box, Qt::LeftButton);
+    QTest::mouseClick(item<QCheckBox>(f, "check_box"), Qt::LeftButton);
     QCOMPARE(entry->checked_count, before);
     QVERIFY(check_tables().empty());
   }
@@ -294,7 +296,7 @@ class WindowTest : public QObject {
     new_label(state.forest[0].root, "edited(tag)", &f->window());
     QCOMPARE(state.MODIFIED, 1);
 
-    QTest::mouseClick(f->save_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(f, "save_button"), Qt::LeftButton);
     QVERIFY(notices_.shown.empty());
     QCOMPARE(f->foot(), QString::fromStdString(corpus_ + " saved"));
     QCOMPARE(state.MODIFIED, 0);
@@ -315,7 +317,7 @@ class WindowTest : public QObject {
     QCOMPARE(utimensat(AT_FDCWD, corpus_.c_str(), times, 0), 0);
     new_label(state.forest[0].root, "edited", &f->window());
 
-    QTest::mouseClick(f->save_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(f, "save_button"), Qt::LeftButton);
     QCOMPARE(notices_.shown.size(), std::size_t(1));
     QCOMPARE(notices_.shown[0].text, "Refuse to save to " + corpus_ + ":\nFile on disk is newer.");
     QVERIFY(notices_.shown[0].beep);
@@ -328,13 +330,13 @@ class WindowTest : public QObject {
   void saveAsOpensTheFileRequestor() {
     open();
     TreeFrame* f = edit();
-    QVERIFY(!f->file_requestor->isVisible());
-    QTest::mouseClick(f->save_as_button, Qt::LeftButton);
-    QVERIFY(f->file_requestor->isVisible());
-    QCOMPARE(f->file_requestor->windowTitle(), QString("Save corpus as"));
-    QCOMPARE(f->write_in->count(), 4);
-    QCOMPARE(f->write_in->itemText(0), QString("VERU-format"));
-    QCOMPARE(f->write_in->itemText(3), QString("Info-format"));
+    QVERIFY(!item<CommandFrame>(f, "file_requestor")->isVisible());
+    QTest::mouseClick(item<QPushButton>(f, "save_as_button"), Qt::LeftButton);
+    QVERIFY(item<CommandFrame>(f, "file_requestor")->isVisible());
+    QCOMPARE(item<CommandFrame>(f, "file_requestor")->windowTitle(), QString("Save corpus as"));
+    QCOMPARE(item<QComboBox>(f, "write_in")->count(), 4);
+    QCOMPARE(item<QComboBox>(f, "write_in")->itemText(0), QString("VERU-format"));
+    QCOMPARE(item<QComboBox>(f, "write_in")->itemText(3), QString("Info-format"));
   }
 
   void saveAsWritesEachFormat() {
@@ -356,11 +358,11 @@ class WindowTest : public QObject {
         {0, dir + "copy.corpus", dir + "copy.corpus saved", "\n\ntree #1\n"},
     };
     for (const Case& c : cases) {
-      QTest::mouseClick(f->save_as_button, Qt::LeftButton);
-      f->file_name->setText(QString::fromStdString(c.name));
-      f->write_in->setCurrentIndex(c.format);
-      QTest::mouseClick(f->file_ok, Qt::LeftButton);
-      QVERIFY(!f->file_requestor->isVisible());
+      QTest::mouseClick(item<QPushButton>(f, "save_as_button"), Qt::LeftButton);
+      item<QLineEdit>(f, "file_name")->setText(QString::fromStdString(c.name));
+      item<QComboBox>(f, "write_in")->setCurrentIndex(c.format);
+      QTest::mouseClick(item<QPushButton>(f, "file_ok"), Qt::LeftButton);
+      QVERIFY(!item<CommandFrame>(f, "file_requestor")->isVisible());
       QCOMPARE(f->foot().toStdString(), c.footer);
       QCOMPARE(slurp(c.name).substr(0, c.begins.size()), c.begins);
     }
@@ -369,7 +371,7 @@ class WindowTest : public QObject {
     // After the corpus format the corpus lives under the new name.
     QCOMPARE(state.CORPUS, dir + "copy.corpus");
     QCOMPARE(state.MODIFIED, 0);
-    QCOMPARE(main_->edit_button->text(), QString::fromStdString(edit_button_label(state.CORPUS)));
+    QCOMPARE(item<QPushButton>(main_.data(), "edit_button")->text(), QString::fromStdString(edit_button_label(state.CORPUS)));
     QCOMPARE(f->windowTitle(), QString::fromStdString(state.CORPUS));
     reset_state();
     readcorpus((dir + "copy.corpus").c_str());
@@ -383,32 +385,32 @@ class WindowTest : public QObject {
     TreeFrame* f = edit();
     const std::string name = dir_.path().toStdString() + "/existing.corpus";
     std::ofstream(name) << "old";
-    QTest::mouseClick(f->save_as_button, Qt::LeftButton);
-    f->write_in->setCurrentIndex(0);
-    f->file_name->setText(QString::fromStdString(name));
+    QTest::mouseClick(item<QPushButton>(f, "save_as_button"), Qt::LeftButton);
+    item<QComboBox>(f, "write_in")->setCurrentIndex(0);
+    item<QLineEdit>(f, "file_name")->setText(QString::fromStdString(name));
 
     notices_.answers = {"No"};  // the requestor comes back with the name
-    QTest::mouseClick(f->file_ok, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(f, "file_ok"), Qt::LeftButton);
     QCOMPARE(notices_.shown.back().text, name + "\nexists, overwrite?");
     QCOMPARE(notices_.shown.back().buttons, (std::vector<std::string>{"Yes", "No", "Cancel"}));
-    QVERIFY(f->file_requestor->isVisible());
-    QCOMPARE(f->file_name->text().toStdString(), name);
+    QVERIFY(item<CommandFrame>(f, "file_requestor")->isVisible());
+    QCOMPARE(item<QLineEdit>(f, "file_name")->text().toStdString(), name);
     QCOMPARE(slurp(name), std::string("old"));
 
     notices_.answers = {"Cancel"};
-    QTest::mouseClick(f->file_ok, Qt::LeftButton);
-    QVERIFY(!f->file_requestor->isVisible());
+    QTest::mouseClick(item<QPushButton>(f, "file_ok"), Qt::LeftButton);
+    QVERIFY(!item<CommandFrame>(f, "file_requestor")->isVisible());
     QCOMPARE(slurp(name), std::string("old"));
 
     notices_.answers = {"Yes"};
-    QTest::keyClick(f->file_name, Qt::Key_Return);  // Return works as "Ok"
+    QTest::keyClick(item<QLineEdit>(f, "file_name"), Qt::Key_Return);  // Return works as "Ok"
     QCOMPARE(notices_.shown.size(), std::size_t(3));
     QCOMPARE(f->foot().toStdString(), name + " saved");
     QVERIFY(slurp(name).find("tree #240") != std::string::npos);
 
     // Choosing a term format tells about ".aug".
-    f->write_in->setCurrentIndex(1);
-    emit f->write_in->activated(1);
+    item<QComboBox>(f, "write_in")->setCurrentIndex(1);
+    emit item<QComboBox>(f, "write_in")->activated(1);
     QCOMPARE(notices_.shown.back().text,
              std::string("Note: A filename ending in \".aug\" will augment\neach tree with a "
                          "rootnode \"sss\"."));
@@ -421,7 +423,7 @@ class WindowTest : public QObject {
     new_label(state.forest[0].root, "edited", nullptr);
 
     notices_.answers = {"No, cancel that"};
-    QTest::mouseClick(main_->quit_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(main_.data(), "quit_button"), Qt::LeftButton);
     QCOMPARE(ended.count(), 0);
     QCOMPARE(notices_.shown.size(), std::size_t(1));
     QCOMPARE(notices_.shown[0].text,
@@ -431,7 +433,7 @@ class WindowTest : public QObject {
     QVERIFY(main_);
 
     notices_.answers = {"Yes"};
-    QTest::mouseClick(main_->quit_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(main_.data(), "quit_button"), Qt::LeftButton);
     QCOMPARE(ended.count(), 1);
     flush_deletes();
     QVERIFY(!main_);  // the main frame and its tree windows are gone
@@ -441,9 +443,9 @@ class WindowTest : public QObject {
   void quitWithoutEditsAsksNothing() {
     open();
     TreeFrame* f = edit();
-    QTest::mouseClick(f->check_box, Qt::LeftButton);  // checking is no edit
+    QTest::mouseClick(item<QCheckBox>(f, "check_box"), Qt::LeftButton);  // checking is no edit
     QSignalSpy ended(main_.data(), &MainFrame::workbench_ended);
-    QTest::mouseClick(main_->quit_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(main_.data(), "quit_button"), Qt::LeftButton);
     QCOMPARE(ended.count(), 1);
     QVERIFY(notices_.shown.empty());
   }
@@ -452,20 +454,20 @@ class WindowTest : public QObject {
     open();
     TreeFrame* f = edit();
     f->controls();
-    QVERIFY(f->size_controller->isVisible());
-    QCOMPARE(f->size_controller->windowTitle(), QString("Tree Size Controls"));
+    QVERIFY(item<CommandFrame>(f, "size_controller")->isVisible());
+    QCOMPARE(item<CommandFrame>(f, "size_controller")->windowTitle(), QString("Tree Size Controls"));
     const int height = state.forest[0].height;
 
-    f->size_sliders[0]->setValue(100);  // free gap: vertical distance 133
-    QTest::mouseClick(f->apply_button, Qt::LeftButton);
+    item<Slider>(f, "size_sliders_0")->setValue(100);  // free gap: vertical distance 133
+    QTest::mouseClick(item<QPushButton>(f, "apply_button"), Qt::LeftButton);
     QCOMPARE(f->window().vertical_distance, 133);
     QVERIFY(state.forest[0].height > height);
 
-    QTest::mouseClick(f->reset_button, Qt::LeftButton);
-    QCOMPARE(f->size_sliders[0]->value(), 38);
-    QCOMPARE(f->size_sliders[1]->value(), 74);
-    QCOMPARE(f->size_sliders[2]->value(), 16);
-    QCOMPARE(f->size_sliders[3]->value(), 2);
+    QTest::mouseClick(item<QPushButton>(f, "reset_button"), Qt::LeftButton);
+    QCOMPARE(item<Slider>(f, "size_sliders_0")->value(), 38);
+    QCOMPARE(item<Slider>(f, "size_sliders_1")->value(), 74);
+    QCOMPARE(item<Slider>(f, "size_sliders_2")->value(), 16);
+    QCOMPARE(item<Slider>(f, "size_sliders_3")->value(), 2);
     QCOMPARE(f->window().vertical_distance, 133);  // nothing stored before "Apply"
 
     f->sizes("small");
@@ -478,11 +480,11 @@ class WindowTest : public QObject {
     const std::string text = "((S (NP DET/the N/man) VP/walks .))\n";
     open(&text);
     TreeFrame* f = edit();
-    QTest::mouseClick(f->canvas, Qt::RightButton, {}, QPoint(5, 5));
-    QVERIFY(f->preferences_menu->isVisible());
-    f->preferences_menu->hide();
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(item<QMenu>(f, "preferences_menu")->isVisible());
+    item<QMenu>(f, "preferences_menu")->hide();
 
-    QAction* large = entry(f->preferences_menu, {"font-size", "large"});
+    QAction* large = entry(item<QMenu>(f, "preferences_menu"), {"font-size", "large"});
     QVERIFY(large);
     large->trigger();
     QCOMPARE(f->window().font_scale, int(SCALE_LARGE));
@@ -495,21 +497,21 @@ class WindowTest : public QObject {
                                                      return font;
                                                    }())
                                                        .height());
-    entry(f->preferences_menu, {"font-style", "courier-normal"})->trigger();
+    entry(item<QMenu>(f, "preferences_menu"), {"font-style", "courier-normal"})->trigger();
     QCOMPARE(f->window().font_name, std::string("courier-normal"));
 
     Node* stop = state.forest[0].root->first_dtr->next_sister->next_sister;
     QCOMPARE(std::string(stop->syn_tag), std::string("."));
     const int hidden_width = state.forest[0].width;
-    entry(f->preferences_menu, {"punctuation", "show it"})->trigger();
+    entry(item<QMenu>(f, "preferences_menu"), {"punctuation", "show it"})->trigger();
     QVERIFY(f->window().punctuation_shown);
     QVERIFY(state.forest[0].width > hidden_width);
-    entry(f->preferences_menu, {"punctuation", "don't show it"})->trigger();
+    entry(item<QMenu>(f, "preferences_menu"), {"punctuation", "don't show it"})->trigger();
     QCOMPARE(state.forest[0].width, hidden_width);
 
     // The node menus are built.
-    QVERIFY(entry(f->tag_menu, {"undo", "undo all edits", "on this tree"}));
-    QVERIFY(entry(f->subtree_menu, {"edit syntax"}));
+    QVERIFY(entry(item<QMenu>(f, "tag_menu"), {"undo", "undo all edits", "on this tree"}));
+    QVERIFY(entry(item<QMenu>(f, "subtree_menu"), {"edit syntax"}));
   }
 
   void fontNamesMapOntoInstalledFamilies() {
@@ -534,7 +536,7 @@ class WindowTest : public QObject {
     TreeFrame* f = edit();
     Node* root = state.forest[0].root;
     root->selected = true;
-    QImage image = f->canvas->grab().toImage();
+    QImage image = item<TreeCanvas>(f, "canvas")->grab().toImage();
     const TreeWindow& w = f->window();
     const int h = w.font->string_height("H");
     Node* det = root->first_dtr->first_dtr;
@@ -558,36 +560,36 @@ class WindowTest : public QObject {
     const TreeWindow& w = f->window();
     const QPoint label(np->x, get_node_y(np, &w));
 
-    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::LeftButton, {}, label);
     QVERIFY(np->selected && !np->first_dtr->selected);
-    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::LeftButton, {}, label);
     QVERIFY(np->first_dtr->selected);
-    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::LeftButton, {}, label);
     QVERIFY(!np->selected && !np->first_dtr->selected);
-    const QImage before = f->canvas->grab().toImage();
+    const QImage before = item<TreeCanvas>(f, "canvas")->grab().toImage();
 
-    QTest::mouseClick(f->canvas, Qt::RightButton, {}, label);
-    QVERIFY(f->tag_menu->isVisible());
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::RightButton, {}, label);
+    QVERIFY(item<QMenu>(f, "tag_menu")->isVisible());
     QCOMPARE(w.tag_menu_node, np);
     QCOMPARE(w.hit_kind, int(NONTERM));
-    QAction* edit_entry = entry(f->tag_menu, {"edit"});
-    QTest::mouseClick(f->tag_menu, Qt::LeftButton, {},
-                      f->tag_menu->actionGeometry(edit_entry).center());
-    QVERIFY(!f->tag_menu->isVisible());
-    QVERIFY(f->tag_editor->isVisible());
-    QCOMPARE(f->tag_editor->windowTitle(), QString("NP"));
-    QCOMPARE(f->tag_field->text(), QString());
+    QAction* edit_entry = entry(item<QMenu>(f, "tag_menu"), {"edit"});
+    QTest::mouseClick(item<QMenu>(f, "tag_menu"), Qt::LeftButton, {},
+                      item<QMenu>(f, "tag_menu")->actionGeometry(edit_entry).center());
+    QVERIFY(!item<QMenu>(f, "tag_menu")->isVisible());
+    QVERIFY(item<CommandFrame>(f, "tag_editor")->isVisible());
+    QCOMPARE(item<CommandFrame>(f, "tag_editor")->windowTitle(), QString("NP"));
+    QCOMPARE(item<QLineEdit>(f, "tag_field")->text(), QString());
 
-    QTest::keyClicks(f->tag_field, "np(x)");
-    QTest::keyClick(f->tag_field, Qt::Key_Return);
-    QVERIFY(!f->tag_editor->isVisible());
+    QTest::keyClicks(item<QLineEdit>(f, "tag_field"), "np(x)");
+    QTest::keyClick(item<QLineEdit>(f, "tag_field"), Qt::Key_Return);
+    QVERIFY(!item<CommandFrame>(f, "tag_editor")->isVisible());
     QCOMPARE(std::string(np->sem_tag), std::string("np(x)"));
     QCOMPARE(state.MODIFIED, 1);
     QVERIFY(check_tables().empty());
     QVERIFY(notices_.shown.empty());
 
     // The repaint shows the new tag on the node's semantic line.
-    const QImage after = f->canvas->grab().toImage();
+    const QImage after = item<TreeCanvas>(f, "canvas")->grab().toImage();
     QVERIFY(after != before);
     const int h = w.font->string_height("H");
     const int sem_y = get_node_y(np, &w) + h + w.label_gap;
@@ -598,13 +600,13 @@ class WindowTest : public QObject {
     QVERIFY2(is > was + 20, qPrintable(QString("%1 dark pixels, before %2").arg(is).arg(was)));
 
     // A semantic tag with the lexical mark is refused at the node.
-    QTest::mouseClick(f->canvas, Qt::RightButton, {}, QPoint(np->x, sem_y));
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::RightButton, {}, QPoint(np->x, sem_y));
     QCOMPARE(w.hit_kind, int(SEM));
-    f->tag_menu->hide();
+    item<QMenu>(f, "tag_menu")->hide();
     edit_entry->trigger();
-    QCOMPARE(f->tag_field->text(), QString("np(x)"));
-    f->tag_field->setText("a|b/c");
-    QTest::mouseClick(f->tag_ok, Qt::LeftButton);
+    QCOMPARE(item<QLineEdit>(f, "tag_field")->text(), QString("np(x)"));
+    item<QLineEdit>(f, "tag_field")->setText("a|b/c");
+    QTest::mouseClick(item<QPushButton>(f, "tag_ok"), Qt::LeftButton);
     QCOMPARE(notices_.shown.size(), std::size_t(1));
     QVERIFY(notices_.shown[0].beep && notices_.shown[0].at_point);
     QCOMPARE(std::string(np->sem_tag), std::string("np(x)"));
@@ -621,20 +623,20 @@ class WindowTest : public QObject {
     TreeWindow& w = f->window();
     Node* np = state.forest[0].root->first_dtr;
     const QPoint label(np->x, get_node_y(np, &w));
-    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
-    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);  // NP and its subtree
-    QTest::mouseClick(f->canvas, Qt::RightButton, {}, label);
-    QVERIFY(f->subtree_menu->isVisible());
-    f->subtree_menu->hide();
-    entry(f->subtree_menu, {"edit syntax"})->trigger();
-    QVERIFY(f->syntax_editor->isVisible());
-    QCOMPARE(f->syntax_editor->windowTitle(), QString("Syntax Editor"));
-    QCOMPARE(f->syntax_text->toPlainText(), QString("\n(NP\n    DET/the\n    N/man)"));
-    QCOMPARE(f->syntax_text->font(), static_cast<const QtFont*>(w.font)->font());
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::LeftButton, {}, label);
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::LeftButton, {}, label);  // NP and its subtree
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::RightButton, {}, label);
+    QVERIFY(item<QMenu>(f, "subtree_menu")->isVisible());
+    item<QMenu>(f, "subtree_menu")->hide();
+    entry(item<QMenu>(f, "subtree_menu"), {"edit syntax"})->trigger();
+    QVERIFY(item<CommandFrame>(f, "syntax_editor")->isVisible());
+    QCOMPARE(item<CommandFrame>(f, "syntax_editor")->windowTitle(), QString("Syntax Editor"));
+    QCOMPARE(item<QPlainTextEdit>(f, "syntax_text")->toPlainText(), QString("\n(NP\n    DET/the\n    N/man)"));
+    QCOMPARE(item<QPlainTextEdit>(f, "syntax_text")->font(), static_cast<const QtFont*>(w.font)->font());
     QVERIFY(state.forest[0].in_editor);
 
     // The tree refuses clicks while it is in the editor.
-    QTest::mouseClick(f->canvas, Qt::LeftButton, {}, label);
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::LeftButton, {}, label);
     QCOMPARE(notices_.shown.size(), std::size_t(1));
     QCOMPARE(notices_.shown[0].text,
              std::string("A syntax editor is active on this tree,\ntherefore this tree's "
@@ -642,32 +644,32 @@ class WindowTest : public QObject {
 
     // "Help" in the editor's own notice; C-u deletes to the start of the
     // line, M-u undoes it.
-    QTest::mouseClick(f->syntax_help, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(f, "syntax_help"), Qt::LeftButton);
     QCOMPARE(notices_.shown.size(), std::size_t(2));
-    QCOMPARE(notices_.shown[1].parent, static_cast<QWidget*>(f->syntax_editor));
-    QTextCursor cursor = f->syntax_text->textCursor();
+    QCOMPARE(notices_.shown[1].parent, static_cast<QWidget*>(item<CommandFrame>(f, "syntax_editor")));
+    QTextCursor cursor = item<QPlainTextEdit>(f, "syntax_text")->textCursor();
     cursor.movePosition(QTextCursor::End);
-    f->syntax_text->setTextCursor(cursor);
-    QTest::keyClick(f->syntax_text, Qt::Key_U, Qt::ControlModifier);
-    QCOMPARE(f->syntax_text->toPlainText(), QString("\n(NP\n    DET/the\n"));
-    QTest::keyClick(f->syntax_text, Qt::Key_U, Qt::AltModifier);
-    QCOMPARE(f->syntax_text->toPlainText(), QString("\n(NP\n    DET/the\n    N/man)"));
+    item<QPlainTextEdit>(f, "syntax_text")->setTextCursor(cursor);
+    QTest::keyClick(item<QPlainTextEdit>(f, "syntax_text"), Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(item<QPlainTextEdit>(f, "syntax_text")->toPlainText(), QString("\n(NP\n    DET/the\n"));
+    QTest::keyClick(item<QPlainTextEdit>(f, "syntax_text"), Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(item<QPlainTextEdit>(f, "syntax_text")->toPlainText(), QString("\n(NP\n    DET/the\n    N/man)"));
 
     // A faulty text: the message in the editor's notice, nothing changed.
-    f->syntax_text->setPlainText("\n(NP\n    DET/the\n    N/men");
-    QTest::mouseClick(f->syntax_ok, Qt::LeftButton);
+    item<QPlainTextEdit>(f, "syntax_text")->setPlainText("\n(NP\n    DET/the\n    N/men");
+    QTest::mouseClick(item<QPushButton>(f, "syntax_ok"), Qt::LeftButton);
     QCOMPARE(notices_.shown.back().text, std::string("Error on or before line 4:\nUnmatched '('"));
-    QCOMPARE(notices_.shown.back().parent, static_cast<QWidget*>(f->syntax_editor));
-    QVERIFY(f->syntax_editor->isVisible());
+    QCOMPARE(notices_.shown.back().parent, static_cast<QWidget*>(item<CommandFrame>(f, "syntax_editor")));
+    QVERIFY(item<CommandFrame>(f, "syntax_editor")->isVisible());
 
-    f->syntax_text->setPlainText("\n(NP\n    DET/the\n    N|m/men)");
-    QTest::mouseClick(f->syntax_ok, Qt::LeftButton);
-    QVERIFY(!f->syntax_editor->isVisible());
+    item<QPlainTextEdit>(f, "syntax_text")->setPlainText("\n(NP\n    DET/the\n    N|m/men)");
+    QTest::mouseClick(item<QPushButton>(f, "syntax_ok"), Qt::LeftButton);
+    QVERIFY(!item<CommandFrame>(f, "syntax_editor")->isVisible());
     QVERIFY(!state.forest[0].in_editor);
     std::string now;
     write_tree_to_editor(state.forest[0].root, now, 0);
     QCOMPARE(now, std::string("\n(S|s\n    (NP\n        DET/the\n        N|m/men)\n    VP/walks)"));
-    QVERIFY(!f->check_box->isChecked());  // editing a checked tree unchecks it
+    QVERIFY(!item<QCheckBox>(f, "check_box")->isChecked());  // editing a checked tree unchecks it
     QVERIFY(check_tables().empty());
 
     // Closing the editor's window releases the tree as "Cancel" does.
@@ -675,12 +677,12 @@ class WindowTest : public QObject {
     np->selected = true;
     do_with(np->first_dtr, do_select);
     w.subtree_menu_node = np;
-    entry(f->subtree_menu, {"edit syntax"})->trigger();
+    entry(item<QMenu>(f, "subtree_menu"), {"edit syntax"})->trigger();
     QVERIFY(state.forest[0].in_editor);
-    f->syntax_editor->close();
+    item<CommandFrame>(f, "syntax_editor")->close();
     QVERIFY(!state.forest[0].in_editor);
     // And so does closing the tree window.
-    entry(f->subtree_menu, {"edit syntax"})->trigger();
+    entry(item<QMenu>(f, "subtree_menu"), {"edit syntax"})->trigger();
     QVERIFY(state.forest[0].in_editor);
     f->close();
     flush_deletes();
@@ -698,18 +700,18 @@ class WindowTest : public QObject {
     root->selected = true;
     do_with(root->first_dtr, do_select);
     f->tree_GUI_repaint();
-    QTest::mouseClick(f->canvas, Qt::RightButton, {},
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::RightButton, {},
                       QPoint(root->x, get_node_y(root, &f->window())));
-    QVERIFY(f->subtree_menu->isVisible());
-    f->subtree_menu->hide();
-    entry(f->subtree_menu, {"Export to LaTeX"})->trigger();
-    QVERIFY(f->latex_requestor->isVisible());
-    QCOMPARE(f->latex_requestor->windowTitle(), QString("Tree to LaTeX"));
+    QVERIFY(item<QMenu>(f, "subtree_menu")->isVisible());
+    item<QMenu>(f, "subtree_menu")->hide();
+    entry(item<QMenu>(f, "subtree_menu"), {"Export to LaTeX"})->trigger();
+    QVERIFY(item<CommandFrame>(f, "latex_requestor")->isVisible());
+    QCOMPARE(item<CommandFrame>(f, "latex_requestor")->windowTitle(), QString("Tree to LaTeX"));
 
     const QString name = dir_.filePath("tree.tex");
-    f->latex_field->setText(name);
-    QTest::keyClick(f->latex_field, Qt::Key_Return);
-    QVERIFY(!f->latex_requestor->isVisible());
+    item<QLineEdit>(f, "latex_field")->setText(name);
+    QTest::keyClick(item<QLineEdit>(f, "latex_field"), Qt::Key_Return);
+    QVERIFY(!item<CommandFrame>(f, "latex_requestor")->isVisible());
     QCOMPARE(f->foot(), name + " created");
     const std::string document = slurp(name.toStdString());
     QVERIFY(document.rfind("\\documentclass{article}\n", 0) == 0);
@@ -717,10 +719,10 @@ class WindowTest : public QObject {
     QVERIFY(document.find("\\chunk{\\lexlabel{walks}}") != std::string::npos);
 
     notices_.answers = {"No"};
-    QTest::mouseClick(f->latex_ok, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(f, "latex_ok"), Qt::LeftButton);
     QCOMPARE(notices_.shown.back().text, name.toStdString() + "\nexists, overwrite?");
-    QVERIFY(f->latex_requestor->isVisible());  // back, with its name
-    QCOMPARE(f->latex_field->text(), name);
+    QVERIFY(item<CommandFrame>(f, "latex_requestor")->isVisible());  // back, with its name
+    QCOMPARE(item<QLineEdit>(f, "latex_field")->text(), name);
   }
 
   // "select" fills the category selector; keys move its row; "Where?" fills
@@ -731,42 +733,42 @@ class WindowTest : public QObject {
         "*((S|s (NP|b N/cat) V/sits))\n((S (NP N/cow) V/moos))\n";
     open(&text);
     TreeFrame* f = edit();
-    f->tree_slider->slider()->setValue(4);
+    item<Slider>(f, "tree_slider")->slider()->setValue(4);
     QCoreApplication::processEvents();
     Node* np = state.forest[3].root->first_dtr;
-    QTest::mouseClick(f->canvas, Qt::RightButton, {}, QPoint(np->x, get_node_y(np, &f->window())));
-    f->tag_menu->hide();
-    entry(f->tag_menu, {"select"})->trigger();
-    QVERIFY(f->category_selector->isVisible());
-    QCOMPARE(f->category_selector->windowTitle(), QString("NP"));
-    QCOMPARE(f->category_list->count(), 2);
-    QCOMPARE(f->category_list->item(0)->text(), QString("b"));
-    QCOMPARE(f->category_list->item(1)->text(), QString("a"));
+    QTest::mouseClick(item<TreeCanvas>(f, "canvas"), Qt::RightButton, {}, QPoint(np->x, get_node_y(np, &f->window())));
+    item<QMenu>(f, "tag_menu")->hide();
+    entry(item<QMenu>(f, "tag_menu"), {"select"})->trigger();
+    QVERIFY(item<CommandFrame>(f, "category_selector")->isVisible());
+    QCOMPARE(item<CommandFrame>(f, "category_selector")->windowTitle(), QString("NP"));
+    QCOMPARE(item<QListWidget>(f, "category_list")->count(), 2);
+    QCOMPARE(item<QListWidget>(f, "category_list")->item(0)->text(), QString("b"));
+    QCOMPARE(item<QListWidget>(f, "category_list")->item(1)->text(), QString("a"));
 
-    f->category_list->setCurrentRow(0);
-    QTest::keyClick(f->category_list, Qt::Key_Down);
-    QCOMPARE(f->category_list->currentRow(), 1);
-    QTest::keyClick(f->category_list, Qt::Key_Down);  // the last row stays
-    QCOMPARE(f->category_list->currentRow(), 1);
+    item<QListWidget>(f, "category_list")->setCurrentRow(0);
+    QTest::keyClick(item<QListWidget>(f, "category_list"), Qt::Key_Down);
+    QCOMPARE(item<QListWidget>(f, "category_list")->currentRow(), 1);
+    QTest::keyClick(item<QListWidget>(f, "category_list"), Qt::Key_Down);  // the last row stays
+    QCOMPARE(item<QListWidget>(f, "category_list")->currentRow(), 1);
 
-    QTest::mouseClick(f->category_where, Qt::LeftButton);
-    QVERIFY(f->search_box->isVisible());
-    QCOMPARE(f->search_syntactic->text(), QString("NP"));
-    QCOMPARE(f->search_semantic->text(), QString("a"));
-    QCOMPARE(f->search_lexical->text(), QString());
+    QTest::mouseClick(item<QPushButton>(f, "category_where"), Qt::LeftButton);
+    QVERIFY(item<CommandFrame>(f, "search_box")->isVisible());
+    QCOMPARE(item<QLineEdit>(f, "search_syntactic")->text(), QString("NP"));
+    QCOMPARE(item<QLineEdit>(f, "search_semantic")->text(), QString("a"));
+    QCOMPARE(item<QLineEdit>(f, "search_lexical")->text(), QString());
 
     notices_.answers = {"Go back"};
-    QTest::mouseClick(f->search_actions[0], Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(f, "search_actions_0"), Qt::LeftButton);
     QCOMPARE(notices_.shown.size(), std::size_t(1));
     QCOMPARE(notices_.shown[0].text, std::string("Found"));
     QCOMPARE(f->window().current, 3);  // back where the search started
 
-    QTest::keyClick(f->category_list, Qt::Key_Return);  // chooses "a"
-    QVERIFY(!f->category_selector->isVisible());
+    QTest::keyClick(item<QListWidget>(f, "category_list"), Qt::Key_Return);  // chooses "a"
+    QVERIFY(!item<CommandFrame>(f, "category_selector")->isVisible());
     QCOMPARE(std::string(np->sem_tag), std::string("a"));
     QVERIFY(check_tables().empty());
     // Press and release chose once: "undo last edit" goes back to no tag.
-    entry(f->tag_menu, {"undo", "undo last edit"})->trigger();
+    entry(item<QMenu>(f, "tag_menu"), {"undo", "undo last edit"})->trigger();
     QVERIFY2(!np->sem_tag, np->sem_tag);
     QVERIFY(check_tables().empty());
   }
@@ -789,7 +791,7 @@ class WindowTest : public QObject {
     QTimer::singleShot(3000, &guard, [] {  // a box that ignored the key fails instead of hanging
       if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
-    QCOMPARE(runner.run(nullptr, n, nullptr), 1);
+    QCOMPARE(runner.run(nullptr, n, {}), 1);
 
     // A key that is no button (Control-C in a batch evaluation's notice)
     // closes the notice with the index past the buttons.
@@ -802,7 +804,216 @@ class WindowTest : public QObject {
       QVERIFY(box);
       QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     });
-    QCOMPARE(runner.run(nullptr, c, nullptr), 1);
+    QCOMPARE(runner.run(nullptr, c, {}), 1);
+  }
+
+  // Escape and the close box answer a notice with what stops or changes
+  // nothing, also where it has no "Cancel": "Found" is "Ok" (not "Again"),
+  // "Search again?" is "No" (not "Yes").
+  void escapeAndTheCloseBoxStopOrChangeNothing() {
+    MessageBoxRunner runner;
+    struct Case {
+      const char* text;
+      std::vector<std::string> buttons;
+      bool close_box;
+      int answer;
+    };
+    const Case cases[] = {
+        {"Found", {"Again", "Ok", "Go back"}, false, 1},
+        {"Found", {"Again", "Ok", "Go back"}, true, 1},
+        {"Search again?", {"Yes", "No", "Go back"}, false, 1},
+        {"Search again?", {"Yes", "No", "Go back"}, true, 1},
+        {"Replace?", {"Yes", "No", "Cancel"}, false, 2},
+        {"There are unsaved edits,", {"No, cancel that", "Yes"}, true, 0},
+    };
+    QObject guard;  // the timers go with the test
+    for (const Case& c : cases) {
+      Notice n;
+      n.text = c.text;
+      n.buttons = c.buttons;
+      n.beep = false;
+      const bool close_box = c.close_box;
+      QTimer::singleShot(0, &guard, [close_box] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        if (close_box)
+          box->close();
+        else
+          QTest::keyClick(box, Qt::Key_Escape);
+      });
+      QCOMPARE(runner.run(nullptr, n, {}), c.answer);
+    }
+  }
+
+  // A notice about a node opens beside it, never over it, on every side of
+  // the screen it can; the placement falls back to the right when nothing fits.
+  void aNoticeOpensBesideItsNode() {
+    const QRect screen(0, 0, 1280, 1024);
+    struct Case {
+      QRect node;
+      QSize box;
+      QPoint corner;
+    };
+    const Case cases[] = {
+        {{100, 100, 60, 30}, {200, 80}, {168, 100}},    // right of it, top edges level
+        {{1100, 100, 60, 30}, {200, 80}, {892, 100}},   // no room on the right: left
+        {{100, 980, 60, 30}, {200, 80}, {168, 944}},    // near the bottom: slid up
+        {{0, 100, 1280, 30}, {200, 80}, {0, 138}},      // as wide as the screen: below
+        {{0, 900, 1280, 124}, {200, 80}, {0, 812}},     // and at the bottom: above
+    };
+    for (const Case& c : cases) {
+      const QPoint p = place_beside(c.box, c.node, screen);
+      QCOMPARE(p, c.corner);
+      QVERIFY(!QRect(p, c.box).intersects(c.node));
+      QVERIFY(screen.contains(QRect(p, c.box)));
+    }
+  }
+
+  // The footer after "copy" is one clean line: no escape character, no tab
+  // gaps, no second line that would take room from the canvas.
+  void theCopyFooterIsOneCleanLine() {
+    open();
+    TreeFrame* f = edit();
+    QCoreApplication::processEvents();
+    const int canvas_height = item<QScrollArea>(f, "scroll")->height();
+    copy_node(&f->window(), state.forest[0].root);
+    QCOMPARE(f->foot(),
+             QString("Click on the node whose annotation you want to copy to this node."));
+    QCoreApplication::processEvents();
+    QCOMPARE(item<QScrollArea>(f, "scroll")->height(), canvas_height);
+  }
+
+  // Enlarging a window enlarges the drawing area at once (clicks and keys
+  // reach the canvas everywhere in it); shrinking it leaves no scrolling
+  // for a tree that fits.
+  void theDrawingAreaFollowsTheWindowsSize() {
+    open();
+    TreeFrame* f = edit();
+    auto* scroll = item<QScrollArea>(f, "scroll");
+    auto* canvas = item<TreeCanvas>(f, "canvas");
+    const int tree_width = current_tree(&f->window()).width;
+    for (QSize size : {QSize(1200, 900), QSize(600, 500), QSize(1000, 700)}) {
+      f->resize(size);
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      const QSize view = scroll->viewport()->size();
+      QVERIFY2(canvas->width() >= view.width() && canvas->height() >= view.height(),
+               qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
+      if (tree_width + TOP_BASELINE <= view.width()) {
+        QCOMPARE(canvas->width(), view.width());
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+      }
+    }
+    // A click in the part that was added selects a node drawn there.
+    f->resize(1200, 900);
+    QCoreApplication::processEvents();
+    Node* root = current_tree(&f->window()).root;
+    QVERIFY(root->x < canvas->width());
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(root->x, get_node_y(root, &f->window())));
+    QVERIFY(root->selected);
+  }
+
+  // A new window shows a typical tree whole on a 1280x1024 screen.
+  void aNewWindowShowsATypicalTreeWhole() {
+    open();
+    TreeFrame* f = edit();
+    QCoreApplication::processEvents();
+    QVERIFY(f->width() <= 1280 && f->height() <= 1024);
+    auto* scroll = item<QScrollArea>(f, "scroll");
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+  }
+
+  // A tree wider than the screen: the window is as large as the screen lets
+  // it be, and shows the start of the tree.
+  void aWideTreeOpensAtItsStart() {
+    std::string text = "((S";
+    for (int i = 0; i < 60; ++i) text += " N/word" + std::to_string(i);
+    text += "))\n";
+    open(&text);
+    TreeFrame* f = edit();
+    QCoreApplication::processEvents();
+    auto* scroll = item<QScrollArea>(f, "scroll");
+    QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
+  }
+
+  // "Found", "Replace?" and the other notices about a node open beside the
+  // node, which stays in view and marked while the notice is up.
+  void aNoticeLeavesItsNodeInViewAndMarked() {
+    open();
+    TreeFrame* f = edit();
+    f->resize(300, 300);  // small: the hits lie outside the first view
+    QCoreApplication::processEvents();
+    int checked = 0;
+    notices_.while_shown = [&](QWidget*, const Notice& n) {
+      if (!n.node) return;
+      ++checked;
+      QCOMPARE(f->marked(), n.node);
+      // The node's labels are in view.
+      const View v = f->window().frame->view();
+      const int y = get_node_y(n.node, &f->window());
+      QVERIFY(v.x < n.node->x && n.node->x < v.x + v.width);
+      QVERIFY(v.y < y && y < v.y + v.height);
+      // And the notice opens beside it: the rectangle it leaves uncovered
+      // holds the node's labels, in screen coordinates.
+      QVERIFY(notices_.shown.back().beside);
+      auto* canvas = item<TreeCanvas>(f, "canvas");
+      const QPoint label = canvas->mapToGlobal(QPoint(n.node->syn_x, y - 2));
+      QVERIFY(notices_.shown.back().beside->contains(label));
+    };
+    f->window().search.syntactic = "NP";
+    f->window().search.semantic = "";
+    f->window().search.complete = false;
+    notices_.answers = {"Again", "Again", "Ok"};
+    search_node(&f->window(), SEARCH);
+    QCOMPARE(checked, 3);
+    QCOMPARE(f->marked(), nullptr);  // the mark goes with the notice
+  }
+
+  // An edit in one window repaints every window that shows the same tree,
+  // without a click: the other window's drawing follows a label that grew.
+  void everyWindowOnTheTreeRepaintsAfterAnEdit() {
+    open();
+    TreeFrame* one = edit();
+    TreeFrame* two = edit();
+    QCoreApplication::processEvents();
+    auto* canvas = item<TreeCanvas>(two, "canvas");
+    int paints = 0;
+    struct Counter : QObject {
+      int& n;
+      explicit Counter(int& count) : n(count) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        n += e->type() == QEvent::Paint;
+        return false;
+      }
+    } counter(paints);
+    canvas->installEventFilter(&counter);
+    const int width = canvas->width();
+    Node* root = state.forest[0].root;
+    new_label(root, std::string(400, 'x').c_str(), &one->window());
+    QCoreApplication::processEvents();
+    QVERIFY(paints > 0);
+    QVERIFY(canvas->width() > width);
+    canvas->removeEventFilter(&counter);
+  }
+
+  // After "Save as" every window shows the name its "Save" writes to.
+  void saveAsRenamesEveryWindow() {
+    open();
+    TreeFrame* one = edit();
+    TreeFrame* two = edit();
+    const std::string renamed = (fs::path(dir_.path().toStdString()) / "renamed.corpus").string();
+    item<QLineEdit>(one, "file_name")->setText(QString::fromStdString(renamed));
+    QTest::mouseClick(item<QPushButton>(one, "save_as_button"), Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(one, "file_ok"), Qt::LeftButton);
+    QCOMPARE(state.CORPUS, renamed);
+    QCOMPARE(one->windowTitle(), QString::fromStdString(renamed));
+    QCOMPARE(two->windowTitle(), QString::fromStdString(renamed));
+    fs::remove(renamed);
+    new_label(state.forest[0].root, "edited", &two->window());
+    QTest::mouseClick(item<QPushButton>(two, "save_button"), Qt::LeftButton);
+    QVERIFY(fs::exists(renamed));
   }
 
   // A copy request made in a window ends when that window closes.
@@ -811,14 +1022,13 @@ class WindowTest : public QObject {
     TreeFrame* one = edit();
     TreeFrame* two = edit();
     copy_node(&one->window(), state.forest[0].root);
-    QCOMPARE(one->foot(), QString::fromStdString(COPY_FOOTER));
     QVERIFY(COPY_TO);
-    QTest::mouseClick(one->close_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(one, "close_button"), Qt::LeftButton);
     flush_deletes();
     QVERIFY(!COPY_TO);
     // A click on a node of the other window is an ordinary selection now.
     Node* root = state.forest[0].root;
-    QTest::mouseClick(two->canvas, Qt::LeftButton, {},
+    QTest::mouseClick(item<TreeCanvas>(two, "canvas"), Qt::LeftButton, {},
                       QPoint(root->x, get_node_y(root, &two->window())));
     QVERIFY(root->selected);
     QVERIFY(notices_.shown.empty());
@@ -830,54 +1040,54 @@ class WindowTest : public QObject {
   void proposeAndTheBatchBox() {
     open();
     TreeFrame* f = edit();
-    QTest::mouseClick(f->next_button, Qt::LeftButton);  // tree 2: unchecked
+    QTest::mouseClick(item<QPushButton>(f, "next_button"), Qt::LeftButton);  // tree 2: unchecked
     QVERIFY(!state.forest[1].checked);
-    QTest::mouseClick(f->propose_button, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(f, "propose_button"), Qt::LeftButton);
     QVERIFY(state.forest[1].root->sem_tag);
     QVERIFY(check_tables().empty());
 
-    QTest::mouseClick(f->batch_button, Qt::LeftButton);
-    QVERIFY(f->batch_box->isVisible());
-    QCOMPARE(f->batch_amount->text(), QString("123"));  // the checked trees
-    QVERIFY(!f->batch_abort->isEnabled());
-    QVERIFY(!f->batch_seed->isEnabled());
-    f->batch_tree_type->setCurrentIndex(2);
-    emit f->batch_tree_type->activated(2);
-    QCOMPARE(f->batch_amount->text(), QString("240"));
-    f->batch_from->slider()->setValue(3);
-    f->batch_to->slider()->setValue(5);
-    QCOMPARE(f->batch_amount->text(), QString("3"));
-    QCOMPARE(f->batch_to->slider()->minimum(), 3);
+    QTest::mouseClick(item<QPushButton>(f, "batch_button"), Qt::LeftButton);
+    QVERIFY(item<CommandFrame>(f, "batch_box")->isVisible());
+    QCOMPARE(item<QLabel>(f, "batch_amount")->text(), QString("123"));  // the checked trees
+    QVERIFY(!item<QPushButton>(f, "batch_abort")->isEnabled());
+    QVERIFY(!item<QSpinBox>(f, "batch_seed")->isEnabled());
+    item<QComboBox>(f, "batch_tree_type")->setCurrentIndex(2);
+    emit item<QComboBox>(f, "batch_tree_type")->activated(2);
+    QCOMPARE(item<QLabel>(f, "batch_amount")->text(), QString("240"));
+    item<Slider>(f, "batch_from")->slider()->setValue(3);
+    item<Slider>(f, "batch_to")->slider()->setValue(5);
+    QCOMPARE(item<QLabel>(f, "batch_amount")->text(), QString("3"));
+    QCOMPARE(item<Slider>(f, "batch_to")->slider()->minimum(), 3);
 
-    QPushButton* check = f->batch_actions[9];
+    QPushButton* check = item<QPushButton>(f, "batch_actions_9");
     QCOMPARE(check->text(), QString("Check tree"));
     QTest::mouseClick(check, Qt::LeftButton);
     QVERIFY(prolog.BATCH);
-    QVERIFY(f->batch_abort->isEnabled());
+    QVERIFY(item<QPushButton>(f, "batch_abort")->isEnabled());
     QVERIFY(!check->isEnabled());
-    QVERIFY(!f->panel->isEnabled());
+    QVERIFY(!item<QWidget>(f, "panel")->isEnabled());
     QTRY_VERIFY(!prolog.BATCH);
     QVERIFY(state.forest[2].checked && state.forest[3].checked && state.forest[4].checked);
-    QVERIFY(f->panel->isEnabled());
-    QVERIFY(!f->batch_abort->isEnabled());
+    QVERIFY(item<QWidget>(f, "panel")->isEnabled());
+    QVERIFY(!item<QPushButton>(f, "batch_abort")->isEnabled());
     QCOMPARE(f->window().current, 4);
-    QCOMPARE(f->tree_slider->value(), 5);
+    QCOMPARE(item<Slider>(f, "tree_slider")->value(), 5);
     QVERIFY(check_tables().empty());
 
     // "Abort" before the first tree's turn: nothing is unchecked.
-    f->batch_from->slider()->setValue(1);
-    f->batch_to->slider()->setValue(240);
-    QPushButton* uncheck = f->batch_actions[10];
+    item<Slider>(f, "batch_from")->slider()->setValue(1);
+    item<Slider>(f, "batch_to")->slider()->setValue(240);
+    QPushButton* uncheck = item<QPushButton>(f, "batch_actions_10");
     QTest::mouseClick(uncheck, Qt::LeftButton);
-    QTest::mouseClick(f->batch_abort, Qt::LeftButton);
+    QTest::mouseClick(item<QPushButton>(f, "batch_abort"), Qt::LeftButton);
     QVERIFY(!prolog.BATCH);
     QCoreApplication::processEvents();
     QVERIFY(state.forest[2].checked);
     // Control-C in the canvas ends a run too.
     QTest::mouseClick(uncheck, Qt::LeftButton);
-    QTest::keyClick(f->canvas, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(item<TreeCanvas>(f, "canvas"), Qt::Key_C, Qt::ControlModifier);
     QVERIFY(!prolog.BATCH);
-    QVERIFY(f->panel->isEnabled());
+    QVERIFY(item<QWidget>(f, "panel")->isEnabled());
     QVERIFY(check_tables().empty());
   }
 
@@ -886,30 +1096,30 @@ class WindowTest : public QObject {
   void theBatchBoxRequestors() {
     open();
     TreeFrame* f = edit();
-    QTest::mouseClick(f->batch_button, Qt::LeftButton);
-    f->batch_to->slider()->setValue(10);
-    QTest::mouseClick(f->proposetest_button, Qt::LeftButton);
-    QVERIFY(f->results_requestor->isVisible());
+    QTest::mouseClick(item<QPushButton>(f, "batch_button"), Qt::LeftButton);
+    item<Slider>(f, "batch_to")->slider()->setValue(10);
+    QTest::mouseClick(item<QPushButton>(f, "proposetest_button"), Qt::LeftButton);
+    QVERIFY(item<CommandFrame>(f, "results_requestor")->isVisible());
     const std::string report = (fs::path(dir_.path().toStdString()) / "report.txt").string();
-    f->results_name->setText(QString::fromStdString(report));
-    QTest::mouseClick(f->results_ok, Qt::LeftButton);
-    QVERIFY(!f->results_requestor->isVisible());
+    item<QLineEdit>(f, "results_name")->setText(QString::fromStdString(report));
+    QTest::mouseClick(item<QPushButton>(f, "results_ok"), Qt::LeftButton);
+    QVERIFY(!item<CommandFrame>(f, "results_requestor")->isVisible());
     QTRY_VERIFY(!prolog.BATCH);
     QVERIFY(slurp(report).starts_with(
         "\nEvaluation of applying the propose function in batch mode to\nthe file: \t"));
     QVERIFY(check_tables().empty());
 
     // The evaluation unchecked the checked trees of 1 to 10: take both kinds.
-    f->batch_tree_type->setCurrentIndex(2);
-    emit f->batch_tree_type->activated(2);
-    QTest::mouseClick(f->write_selection_button, Qt::LeftButton);
-    QVERIFY(f->file_requestor->isVisible());
-    QCOMPARE(f->file_requestor->windowTitle(), QString("Save corpus as"));
+    item<QComboBox>(f, "batch_tree_type")->setCurrentIndex(2);
+    emit item<QComboBox>(f, "batch_tree_type")->activated(2);
+    QTest::mouseClick(item<QPushButton>(f, "write_selection_button"), Qt::LeftButton);
+    QVERIFY(item<CommandFrame>(f, "file_requestor")->isVisible());
+    QCOMPARE(item<CommandFrame>(f, "file_requestor")->windowTitle(), QString("Save corpus as"));
     const std::string selection = (fs::path(dir_.path().toStdString()) / "sel.corpus").string();
-    f->file_name->setText(QString::fromStdString(selection));
-    QTest::mouseClick(f->file_ok, Qt::LeftButton);
+    item<QLineEdit>(f, "file_name")->setText(QString::fromStdString(selection));
+    QTest::mouseClick(item<QPushButton>(f, "file_ok"), Qt::LeftButton);
     QTRY_VERIFY(!prolog.BATCH);
-    QVERIFY(!f->file_requestor->isVisible());
+    QVERIFY(!item<CommandFrame>(f, "file_requestor")->isVisible());
     QCOMPARE(f->foot(), QString::fromStdString("Selection written to " + selection + "...."));
     QVERIFY(slurp(selection).starts_with("\ntree #1\nitem #1\n\n(\n (FRAG|"));
     QVERIFY(slurp(selection).find("\ntree #10\nitem #10\n") != std::string::npos);

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QRect>
+#include <functional>
+#include <optional>
 #include <deque>
 #include <initializer_list>
 #include <string>
@@ -23,14 +26,19 @@ class ScriptedNotices : public NoticeRunner {
     std::vector<std::string> buttons;
     bool beep;
     QWidget* parent;
-    bool at_point;
+    bool at_point;                // opens at a place of its own (a corner, or beside a rectangle)
+    std::optional<QRect> beside;  // the rectangle it must leave uncovered
   };
   std::deque<std::string> answers;
   std::vector<Shown> shown;
   std::vector<std::string> unmatched;
+  // Called while each notice is up, before it is answered.
+  std::function<void(QWidget* parent, const Notice& notice)> while_shown;
 
-  int run(QWidget* parent, const Notice& notice, const QPoint* at) override {
-    shown.push_back({notice.text, notice.buttons, notice.beep, parent, at != nullptr});
+  int run(QWidget* parent, const Notice& notice, const NoticePlace& place) override {
+    shown.push_back({notice.text, notice.buttons, notice.beep, parent,
+                     place.beside.has_value() || place.corner.has_value(), place.beside});
+    if (while_shown) while_shown(parent, notice);
     std::string answer = answers.empty() ? notice.buttons.front() : answers.front();
     if (!answers.empty()) answers.pop_front();
     for (std::size_t i = 0; i < notice.buttons.size(); ++i)
@@ -39,6 +47,15 @@ class ScriptedNotices : public NoticeRunner {
     return 0;
   }
 };
+
+// A widget of a frame by its object name (the frame's member name without
+// the trailing underscore); fails the test when there is none.
+template <class T = QWidget>
+T* item(const QObject* frame, const char* name) {
+  T* found = frame->findChild<T*>(QString::fromLatin1(name));
+  if (!found) qFatal("no widget named %s", name);
+  return found;
+}
 
 // Deletes what deleteLater() and WA_DeleteOnClose left pending.
 inline void flush_deletes() {

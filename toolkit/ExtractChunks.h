@@ -58,6 +58,8 @@ namespace vartok {
 extern int _Preserve_Probs_From_First;
 // Beam of the first grammar's pruning (above), log10 units; initially kUnboundedBeam.
 extern double FirstGrammarBeam;
+// Beam of the first grammar's chart, log10 units; initially kUnboundedBeam.
+extern double FirstGrammarChartBeam;
 
 // Binds grammar `number` (1 or 2) when UseGrammar finds it unbound; null: none.
 using GrammarLoader = std::function<void(int number)>;

@@ -289,14 +289,15 @@ namespace {
 
 // The chart beam of the first grammar.  While the chart is filled every item gets the
 // probability of its best derivation (Viterbi, log10) in its slot prob[0]: a lexical item
-// the word's and its rule's, a unary item its rule's times its best child's, a binary
-// item at dot 2 its best first child's, an ended binary item its rule's times the best
-// product of an earlier item and one of its second children.  Once the binary items of a
-// span are combined, those more than FirstGrammarChartBeam below the span's best are
-// dropped, before the unary rules and the first stages of longer spans are built on
-// them.  The whole input's span keeps everything.  The scores use the rule's one shape
-// (ForestShapes.h), so the beam applies to a grammar whose rules are single productions
-// (a treebank PCFG); for another grammar it is off.
+// the word's and its rule's, a unary item its rule's times its best child's, a binary item at dot 2
+// its best first child's, an ended binary item its rule's times the best product of an earlier item
+// and one of its second children.  Once the binary items of a span are combined, those whose figure
+// of merit (score times the prior of the label, the expected number of its nodes in a tree) lies
+// more than FirstGrammarChartBeam below the span's best are dropped, before the unary rules and the
+// first stages of longer spans are built on them; the prior makes labels comparable (a Viterbi
+// score alone is P(words | label)). The whole input's span keeps everything.  The scores use the
+// rule's one shape (ForestShapes.h), so the beam applies to a grammar whose rules are single
+// productions (a treebank PCFG); for another grammar it is off.
 bool SingleProductionRules() {
   const ShapeTable& shapes = ActiveShapes();
   for (int kind = kUnaryRule; kind <= kTermRule; ++kind) {
@@ -312,16 +313,52 @@ bool SingleProductionRules() {
   return true;
 }
 
-bool ChartBeamApplies() {
+// log10 of the expected number of nodes with each label in a tree of the grammar (the
+// fixed point of count(A) = [A is the start symbol] + the sum over rules X -> ..A.. of
+// count(X) P(rule)), by nonterminal code; the zero value for a label no tree has.
+std::vector<double> LabelPriors() {
+  struct Edge {
+    int from, to;
+    double p;
+  };
+  std::vector<Edge> edges;
+  auto add = [&](int kind, int rule, const RuleStruct& r) {
+    const RuleShapes& rs = ActiveShapes().Of(kind, rule);
+    if (rs.root_max.empty() || IsZeroProb(rs.root_max[0])) return;
+    double p = POWER(rs.root_max[0]);
+    edges.push_back({r.lhs, r.rhs1, p});
+    if (kind == kBinaryRule) edges.push_back({r.lhs, r.rhs2, p});
+  };
+  for (int r = 0; r < grammar.URSize; ++r) add(kUnaryRule, r, grammar.URules[r]);
+  for (int r = 0; r < grammar.BRSize; ++r) add(kBinaryRule, r, grammar.BRules[r]);
+  std::vector<double> count(grammar.NonTSize, 0.0), next(grammar.NonTSize);
+  // Each round adds one level of depth; trees of long sentences are a few hundred deep.
+  for (int round = 0; round < 400; ++round) {
+    std::fill(next.begin(), next.end(), 0.0);
+    if (grammar.StartNonterminal >= 0) next[grammar.StartNonterminal] = 1.0;
+    for (const Edge& e : edges) next[e.to] += count[e.from] * e.p;
+    count.swap(next);
+  }
+  std::vector<double> prior(count.size());
+  for (std::size_t a = 0; a < count.size(); ++a) {
+    prior[a] = count[a] > 0 ? Trans_2_log10(count[a]) : ZERO_PROB;
+  }
+  return prior;
+}
+
+// The label priors of the active grammar, or null when the chart beam does not apply to it.
+const std::vector<double>* ChartBeamPriors() {
   static uint64_t checked = 0;
   static bool applies = false;
+  static std::vector<double> priors;
   const BoundGrammar* g = ActiveBinding();
-  if (!g) return false;
+  if (!g) return nullptr;
   if (checked != g->id) {
     applies = SingleProductionRules();
+    priors = applies ? LabelPriors() : std::vector<double>{};
     checked = g->id;
   }
-  return applies;
+  return applies ? &priors : nullptr;
 }
 
 // The best root probability of the rule of an item (one shape).
@@ -379,20 +416,23 @@ void ScoreItem(Item* item) {
   item->prob[0] = ended ? MultProbs(best, RuleMax(item)) : best;
 }
 
-// Scores the ended binary items of a combined span and frees those outside the beam.
-bool BeamCombined(Entry* entry, bool whole_input) {
+// Scores the ended binary items of a combined span and frees those whose figure of merit,
+// score times label prior, lies outside the beam around the span's best.
+bool BeamCombined(Entry* entry, bool whole_input, const std::vector<double>& priors) {
   double best = ZERO_PROB;
+  auto merit = [&](const Item* item) { return MultProbs(item->prob[0], priors[LHS_OfItem(item)]); };
   SetsMapEnded(entry, [&](Item* item) {
     if (item->kind != kBinaryRule) return;
     ScoreItem(item);
-    best = BestOf(best, item->prob[0]);
+    best = BestOf(best, merit(item));
   });
   if (whole_input || IsZeroProb(best)) return false;
   const double floor = best - FirstGrammarChartBeam;
   bool dropped = false;
   SetsMapEnded(entry, [&](Item* item) {
     if (item->kind != kBinaryRule) return;
-    if (IsZeroProb(item->prob[0]) || item->prob[0] < floor) {
+    double m = merit(item);
+    if (IsZeroProb(m) || m < floor) {
       FreeItem(item);
       dropped = true;
     }
@@ -401,7 +441,8 @@ bool BeamCombined(Entry* entry, bool whole_input) {
 }
 
 // PARSE of the first grammar with the chart beam (above).
-void ParseWithChartBeam(ChartTable** table, int* tags, int n, Duo* counters) {
+void ParseWithChartBeam(ChartTable** table, int* tags, int n, Duo* counters,
+                        const std::vector<double>& priors) {
   if (n < 1) EXIT(4);
   ChartTable* t = *table;
   core.THETABLE = t;
@@ -411,7 +452,7 @@ void ParseWithChartBeam(ChartTable** table, int* tags, int n, Duo* counters) {
     if (!*ENTRY_Of(t, i, i + 1)) InitLexicalEntry(t, i, words[i], tags[i]);
     for (int j = i + 1; j <= n; ++j) {
       bool whole = i == 0 && j == n;
-      Complete(t, i, j, counters, [&](Entry* entry) { return BeamCombined(entry, whole); });
+      Complete(t, i, j, counters, [&](Entry* entry) { return BeamCombined(entry, whole, priors); });
       // The items built after the combination, children first.
       MapOnLevelsOf(*ENTRY_Of(t, i, j), [](Item* item) {
         if (item->kind != kBinaryRule || item->dot == 2) ScoreItem(item);
@@ -439,8 +480,10 @@ PList PRE_PARSE(ChartTable** table, int* tags, int n, Duo* counters) {
       for (int i = 0; i < n; ++i) InitLexicalEntry(*table, i, words[i], tags[i]);
       *table = BiGramPosTagging(*table, counters, n);
     }
-    if (FirstGrammarChartBeam < kUnboundedBeam && ChartBeamApplies()) {
-      ParseWithChartBeam(table, tags, n, counters);
+    const std::vector<double>* priors =
+        FirstGrammarChartBeam < kUnboundedBeam ? ChartBeamPriors() : nullptr;
+    if (priors) {
+      ParseWithChartBeam(table, tags, n, counters, *priors);
     } else {
       PARSE(table, tags, n, counters);
     }

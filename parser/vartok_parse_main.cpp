@@ -76,11 +76,12 @@ Two-grammar models (vartok-train --two-grammar; docs/parsing.md)
               4; "none" keeps all)
   --chart-beam X  while grammar 1 fills its chart, drop each binary
               constituent whose best derivation lies more than X below the best
-              one over the same span (log10 units), before longer spans are
-              built on it; faster, at some cost in accuracy (default none: keep
-              all; docs/parsing.md has figures).  A sentence left without a
-              parse is parsed again without it.  Grammar 1 must be a treebank
-              PCFG (rules of one production), else the option does nothing
+              one over the same span (log10 units; its label's expected
+              frequency in a tree counts in), before longer spans are built on
+              it (default 5; "none" keeps all; narrower is faster and less
+              accurate: docs/parsing.md has figures).  A sentence left without
+              a parse is parsed again without it.  Only for a grammar 1 of
+              single productions (a treebank PCFG); else it does nothing
   --tagging   narrow the words' tags by the model's tag bigrams before grammar
               1 parses (vartok-train --tag-model); the default for two-grammar
               models that have the tag bigrams
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
   bool penn = false;
   bool one_grammar = false;
   int tagging = -1;  // -1: as the model has it
-  double first_beam = 4.0, tag_beam = 3.0, chart_beam = vartok::kUnboundedBeam;
+  double first_beam = 4.0, tag_beam = 3.0, chart_beam = 5.0;
   for (int k = 1; k < argc; ++k) {
     std::string_view arg = argv[k];
     if (arg == "--help" || arg == "-h") {

@@ -73,7 +73,7 @@ Two-grammar models (vartok-train --two-grammar; docs/parsing.md)
   --first-beam X  drop every constituent of grammar 1 whose posterior
               probability lies more than X below 1 (log10 units: 4 keeps
               posteriors from 1/10000 on) before grammar 2 sees it (default
-              4; "none" keeps all)
+              3; "none" keeps all)
   --chart-beam X  while grammar 1 fills its chart, drop each binary
               constituent whose best derivation lies more than X below the best
               one over the same span (log10 units; its label's expected
@@ -86,7 +86,7 @@ Two-grammar models (vartok-train --two-grammar; docs/parsing.md)
               1 parses (vartok-train --tag-model); the default for two-grammar
               models that have the tag bigrams
   --no-tagging  parse without narrowing the tags
-  --tag-beam X  the tagging beam, log10 units (default 3)
+  --tag-beam X  the tagging beam, log10 units (default 2)
   --one-grammar  parse with grammar 2 alone (as a one-grammar model)
 
 Messages (standard error) and exit status
@@ -120,7 +120,9 @@ int main(int argc, char** argv) {
   bool penn = false;
   bool one_grammar = false;
   int tagging = -1;  // -1: as the model has it
-  double first_beam = 4.0, tag_beam = 3.0, chart_beam = 5.0;
+  // The beams that parsed the WSJ sample's development set as well as wider ones and
+  // fastest with vartok-train's default model (docs/parsing.md).
+  double first_beam = 3.0, tag_beam = 2.0, chart_beam = 5.0;
   for (int k = 1; k < argc; ++k) {
     std::string_view arg = argv[k];
     if (arg == "--help" || arg == "-h") {

@@ -67,7 +67,8 @@ std::vector<option> ExtractLongOptions() {
 
 namespace {
 
-// The help text; "<depth>", "<unknown>" and "<binarize>" stand for the program's defaults.
+// The help text; "<depth>", "<unknown>", "<binarize>", "<horizontal>" and "<vertical>" stand
+// for the program's defaults.
 constexpr const char* kOptionsHelp =
     "  -d, --depth N              deepest subtrees, 1 to 30 (default <depth>; 1 gives a\n"
     "                             treebank PCFG)\n"
@@ -91,8 +92,10 @@ constexpr const char* kOptionsHelp =
     "                             head child in chains named by the options below;\n"
     "                             default <binarize>\n"
     "    Head-driven Markov binarization (only with --binarize head):\n"
-    "      --horizontal N         previous modifiers in chain names: 0, 1 (default), 2\n"
-    "      --vertical N           1 (default), or 2: names carry the parent's category\n"
+    "      --horizontal N         previous modifiers in chain names: 0, 1 or 2\n"
+    "                             (default <horizontal>)\n"
+    "      --vertical N           1, or 2: names carry the parent's category (parent\n"
+    "                             annotation; default <vertical>)\n"
     "      --head-path N          names carry the last N head-path elements (default 0)\n"
     "      --head-sister          chain names carry the head child's category\n"
     "      --complements          chain names carry the complements still to come\n"
@@ -116,6 +119,8 @@ std::string ExtractOptionsHelp(const ExtractOptions& defaults) {
               defaults.unknown_words == UnknownWords::kSignatures ? "signatures" : "generic");
   ReplaceOnce(text, "<binarize>",
               defaults.binarization == Binarization::kHeadMarkov ? "head" : "right");
+  ReplaceOnce(text, "<horizontal>", std::to_string(defaults.markov.horizontal));
+  ReplaceOnce(text, "<vertical>", std::to_string(defaults.markov.vertical));
   return text;
 }
 

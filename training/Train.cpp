@@ -73,9 +73,12 @@ std::string ReadText(const std::string& path) {
 ExtractOptions TrainExtractDefaults() {
   // The setting that parsed the WSJ sample's development set best (docs/training.md,
   // bench/parse/run_f1_bench.sh); vartok-extract keeps depth 1 and right-linear chains.
+  // Parent annotation (vertical order 2) gave the largest gain: it is what lets the
+  // depth-1 first grammar tell an NP under S from one under VP or PP.
   ExtractOptions options;
   options.depth = 2;
   options.binarization = Binarization::kHeadMarkov;
+  options.markov.vertical = 2;
   options.unknown_words = UnknownWords::kSignatures;
   return options;
 }

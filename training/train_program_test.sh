@@ -52,11 +52,12 @@ check "the toy treebank" 0 "" "" -- run vartok-train -q -u 0 toy.mrg toy
 expect "the toy model's files are all registered" files_registered toy
 expect "manifest: the treebank" grep -qx "training.treebank = toy.mrg" toy/manifest
 expect "manifest: its size" grep -qx "training.treebank-bytes = $(stat -c %s toy.mrg)" toy/manifest
-# two grammars with the tag model, head-driven Markov binarization and signatures are
-# vartok-train's defaults
+# two grammars with the tag model, head-driven Markov binarization with parent annotation
+# and signatures are vartok-train's defaults
 expect "manifest: two grammars" grep -qx "grammars = 2" toy/manifest
 expect "manifest: the tag model" grep -qx "training.tag-model = yes" toy/manifest
 expect "manifest: the binarization" grep -qx "training.binarize = head" toy/manifest
+expect "manifest: parent annotation" grep -qx "training.markov.vertical = 2" toy/manifest
 expect "manifest: the unknown words" grep -qx "training.unknown = signatures" toy/manifest
 expect "manifest: the word n-grams" grep -qx "grammar1.word-ngrams = grammar1.words.arpa" toy/manifest
 # the, dog, barks, cat, sees, a, ZPT and SMARKER; the two sentences start with "the"
@@ -93,8 +94,8 @@ check "an unfinished tree" 1 "" \
 expect "an unfinished tree makes no folder" test -z "$(ls -d broken broken.[tb]* 2>/dev/null)"
 
 check "head-driven Markov binarization with signatures" 0 "" "" -- \
-  run vartok-train -q -b head --horizontal 2 --vertical 2 --unknown signatures toy.mrg head
-expect "manifest: the Markov options" grep -qx "training.markov.vertical = 2" head/manifest
+  run vartok-train -q -b head --horizontal 2 --vertical 1 --unknown signatures toy.mrg head
+expect "manifest: the Markov options" grep -qx "training.markov.vertical = 1" head/manifest
 expect "manifest: the unknown-word classes" grep -qx "training.unknown = signatures" head/manifest
 # Seen once: barks and sees (class fSx: a final "s"), cat (too short for a class), "."
 # (its name ZPT is capitalised: iCAP) and a.

@@ -51,10 +51,10 @@ expect "model: nothing made" test ! -e badmodel
 # ---- vartok-parse
 "$bin/vartok-model" "$data/english.gram" en 2>/dev/null
 check "parse: no arguments" 2 "" \
-  "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]$nl                    [--one-grammar | --first-beam X --[no-]tagging --tag-beam X] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
+  "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]$nl                    [--one-grammar | --first-beam X --chart-beam X --[no-]tagging$nl                     --tag-beam X] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
   -- run vartok-parse
 check "parse: --penn and --count" 2 "" \
-  "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]$nl                    [--one-grammar | --first-beam X --[no-]tagging --tag-beam X] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
+  "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]$nl                    [--one-grammar | --first-beam X --chart-beam X --[no-]tagging$nl                     --tag-beam X] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
   -- run vartok-parse --penn --count en
 check "parse: not a model folder" 1 "" \
   "vartok-parse: keep/manifest: No such file or directory (not a model folder? vartok-model makes one)$nl" \
@@ -100,7 +100,7 @@ expect "parse: the blend line on standard error" grep -q "^CFPR (0.00%) + LRR (1
 "$bin/vartok-parse" --lambda 0.5 en <in.txt >/dev/null 2>err.txt
 expect "parse: --lambda" grep -q "^CFPR (0.25%) + LRR (0.50%) + PaCh (0.25%)$" err.txt
 check "parse: --lambda out of range" 2 "" "vartok-parse: --lambda needs a number from 0 to 1, not \"2\"
-Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]$nl                    [--one-grammar | --first-beam X --[no-]tagging --tag-beam X] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
+Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]$nl                    [--one-grammar | --first-beam X --chart-beam X --[no-]tagging$nl                     --tag-beam X] MODEL_DIR$nl       (vartok-parse --help tells more)$nl" \
   -- run vartok-parse --lambda 2 en
 
 # Without an unknown-word terminal an unknown word ends its line's run with code 3.

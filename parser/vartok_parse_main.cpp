@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::string_view kHelp =
     R"help(Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]
-                    [--one-grammar | --first-beam X --[no-]tagging --tag-beam X] MODEL_DIR
+                    [--one-grammar | --first-beam X --chart-beam X --[no-]tagging --tag-beam X]
+                    MODEL_DIR
        vartok-parse --help
 
 Parses the sentences on standard input, one per line, with the model in
@@ -73,6 +74,14 @@ Two-grammar models (vartok-train --two-grammar; docs/parsing.md)
               probability lies more than X below 1 (log10 units: 4 keeps
               posteriors from 1/10000 on) before grammar 2 sees it (default
               3; "none" keeps all)
+  --chart-beam X  while grammar 1 fills its chart, drop each binary
+              constituent whose best derivation lies more than X below the best
+              one over the same span (log10 units; its label's expected
+              frequency in a tree counts in), before longer spans are built on
+              it (default 5; "none" keeps all; narrower is faster and less
+              accurate: docs/parsing.md has figures).  A sentence left without
+              a parse is parsed again without it.  Only for a grammar 1 of
+              single productions (a treebank PCFG); else it does nothing
   --tagging   narrow the words' tags by the model's tag bigrams before grammar
               1 parses (vartok-train --tag-model); the default for two-grammar
               models that have the tag bigrams
@@ -96,7 +105,8 @@ Messages (standard error) and exit status
 int Usage() {
   std::fputs(
       "Usage: vartok-parse [--penn | --count] [--lambda X] [--stats] [--progress]\n"
-      "                    [--one-grammar | --first-beam X --[no-]tagging --tag-beam X] MODEL_DIR\n"
+      "                    [--one-grammar | --first-beam X --chart-beam X --[no-]tagging\n"
+      "                     --tag-beam X] MODEL_DIR\n"
       "       (vartok-parse --help tells more)\n",
       stderr);
   return 2;
@@ -112,7 +122,7 @@ int main(int argc, char** argv) {
   int tagging = -1;  // -1: as the model has it
   // The beams that parsed the WSJ sample's development set as well as wider ones and
   // fastest with vartok-train's default model (docs/parsing.md).
-  double first_beam = 3.0, tag_beam = 2.0;
+  double first_beam = 3.0, tag_beam = 2.0, chart_beam = 5.0;
   for (int k = 1; k < argc; ++k) {
     std::string_view arg = argv[k];
     if (arg == "--help" || arg == "-h") {
@@ -131,7 +141,7 @@ int main(int argc, char** argv) {
         return Usage();
       }
       vartok::_Lambda_LRR = lambda;
-    } else if (arg == "--first-beam" || arg == "--tag-beam") {
+    } else if (arg == "--first-beam" || arg == "--tag-beam" || arg == "--chart-beam") {
       std::string value = k + 1 < argc ? argv[++k] : "";
       char* end = nullptr;
       double beam = value == "none" ? vartok::kUnboundedBeam : std::strtod(value.c_str(), &end);
@@ -140,7 +150,10 @@ int main(int argc, char** argv) {
                      value.c_str());
         return Usage();
       }
-      (arg == "--first-beam" ? first_beam : tag_beam) = std::min(beam, vartok::kUnboundedBeam);
+      double& setting = arg == "--first-beam" ? first_beam
+                        : arg == "--tag-beam" ? tag_beam
+                                              : chart_beam;
+      setting = std::min(beam, vartok::kUnboundedBeam);
     } else if (arg == "--tagging" || arg == "--no-tagging") {
       tagging = arg == "--tagging" ? 1 : 0;
     } else if (arg == "--one-grammar") {
@@ -181,6 +194,7 @@ int main(int argc, char** argv) {
     vartok::core.Semi_Interleaved = 1;
     vartok::core._DisambiguateB = 1;
     vartok::FirstGrammarBeam = first_beam;
+    vartok::FirstGrammarChartBeam = chart_beam;
     // Global tagging, one pass with the beam.
     vartok::core._BI_RATIO = vartok::core._BI_RATIO_UNKNOWNS = vartok::core._LB_RATIO = tag_beam;
     vartok::core._STEP_RATIO = 1;

@@ -1,6 +1,8 @@
 #include "DERFOREST.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "CodeType.h"
 #include "ForestShapes.h"
@@ -129,15 +131,24 @@ const ListFold& FoldOfList(PList list) {
 
 // ---- The shape form (ForestShapes.h).
 
+// The forest record and its arrays in one block, the record's first line aligned to a
+// cache line: inside, MPD and outside per shape, and room for the active list.
 ICPtr* NewShapeForest(const Item* item) {
   const RuleShapes& rs = ActiveShapes().Of(item->kind, item->RuleNum);
-  ICPtr* f = NewICPtr();
-  f->RootInsideSum = f->RootMPD = ZERO_PROB;
   int n = static_cast<int>(rs.shapes.size());
+  constexpr std::size_t kLine = 64;
+  std::size_t head = (sizeof(ICPtr) + 15) & ~std::size_t{15};
+  std::size_t doubles = sizeof(double) * (n + 1);
+  auto* block =
+      static_cast<char*>(ChartAlloc(kLine + head + 3 * doubles + sizeof(int32_t) * (n + 1)));
+  block += (kLine - reinterpret_cast<uintptr_t>(block) % kLine) % kLine;
+  ICPtr* f = new (block) ICPtr{};
+  f->RootInsideSum = f->RootMPD = ZERO_PROB;
   f->ShapesNum = n;
-  f->SIn = static_cast<double*>(ChartAlloc(sizeof(double) * (n + 1)));
-  f->SMpd = static_cast<double*>(ChartAlloc(sizeof(double) * (n + 1)));
-  f->SOut = static_cast<double*>(ChartAlloc(sizeof(double) * (n + 1)));
+  f->SIn = reinterpret_cast<double*>(block + head);
+  f->SMpd = f->SIn + (n + 1);
+  f->SOut = f->SMpd + (n + 1);
+  f->Active = reinterpret_cast<int32_t*>(f->SOut + (n + 1));
   // SMpd is read only where SIn is set, SOut is set by the outside pass.
   for (int h = 0; h < n; ++h) f->SIn[h] = ZERO_PROB;
   const R_AppsPlace* slot = WhatPlacePtr(item->RuleNum, item->kind);
@@ -150,22 +161,19 @@ void FinishShapeForest(const Item* item) {
   ICPtr* f = item->forest;
   const RuleShapes& rs = ActiveShapes().Of(item->kind, item->RuleNum);
   double sum = ZERO_PROB, best = ZERO_PROB;
+  f->ActiveNum = 0;
   for (int h = 0; h < f->ShapesNum; ++h) {
-    if (IsZeroProb(f->SIn[h]) || IsZeroProb(rs.root_weight[h])) continue;
+    if (IsZeroProb(f->SIn[h])) continue;
+    f->Active[f->ActiveNum++] = h;
+    if (IsZeroProb(rs.root_weight[h])) continue;
     sum = SumProbs(sum, MultProbs(rs.root_weight[h], f->SIn[h]));
     double m = MultProbs(rs.root_max[h], f->SMpd[h]);
     if (Greater(m, best)) best = m;
   }
+  if (f->ActiveNum == 0) f->Active = nullptr;
   f->RootInsideSum = sum;
   f->RootMPD = best;
   f->RootsFolded = 1;
-  int active = 0;
-  for (int h = 0; h < f->ShapesNum; ++h) active += !IsZeroProb(f->SIn[h]);
-  f->Active = active ? static_cast<int32_t*>(ChartAlloc(sizeof(int32_t) * active)) : nullptr;
-  f->ActiveNum = 0;
-  for (int h = 0; h < f->ShapesNum; ++h) {
-    if (!IsZeroProb(f->SIn[h])) f->Active[f->ActiveNum++] = h;
-  }
 }
 
 // in/mpd of `target` shape h += the part (sum and maximum).

@@ -41,34 +41,38 @@ struct DFPtr {
 };
 
 struct ICPtr {
-  int* RootPos;  // node index -> record index, -1 dropped
-  int* OtherPos;
-  int* RootValid;  // per record: 1 takes part
-  int* OtherValid;
-  DFPtr* Roots;  // the records
-  DFPtr* Others;
+  // The fields that every combination and the outside pass read come first, in one cache
+  // line; a shape forest's arrays follow the record in the same block (NewShapeForest),
+  // so an item's forest costs few cache misses however scattered the chart is.
+  //
+  // The shape form of the fast path (ForestShapes.h): no records, one inside, MPD and
+  // outside mass per shape of the rule (log10, ZERO_PROB when the shape has no
+  // derivation here).
+  double* SIn;
+  double* SMpd;
+  double* SOut;
+  int32_t* Active;  // the shapes with a derivation here, upwards
+  int ShapesNum;
+  int ActiveNum;
+  // Once the item is finished (RedToValids_Mult): the sum of the valid root records'
+  // inside probabilities and the first valid root of the largest MPD, which is what a
+  // substitution site above the item takes.
+  double RootInsideSum;
+  double RootMPD;   // the best root's MPD
+  int RootsFolded;  // the two sums above are set
   int RootsNum;
   int OthersNum;
   // Node counts of the rule (the position maps' lengths; equal to the record counts
   // until the forest is reduced).
   int RuleRootsNum;
   int RuleOthersNum;
-  // Once the item is finished (RedToValids_Mult): the sum of the valid root records'
-  // inside probabilities and the first valid root of the largest MPD, which is what a
-  // substitution site above the item takes.
-  double RootInsideSum;
-  double RootMPD;  // the best root's MPD
   DFPtr* BestRoot;
-  int RootsFolded;  // the two sums above are set
-  // The shape form of the fast path (ForestShapes.h): no records, one inside, MPD and
-  // outside mass per shape of the rule (log10, ZERO_PROB when the shape has no
-  // derivation here).
-  int ShapesNum;
-  double* SIn;
-  double* SMpd;
-  double* SOut;
-  int32_t* Active;  // the shapes with a derivation here, upwards
-  int ActiveNum;
+  int* RootPos;  // node index -> record index, -1 dropped
+  int* OtherPos;
+  int* RootValid;  // per record: 1 takes part
+  int* OtherValid;
+  DFPtr* Roots;  // the records
+  DFPtr* Others;
 };
 
 // ---- Records.

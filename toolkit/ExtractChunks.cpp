@@ -6,6 +6,7 @@
 
 #include "DERFOREST.h"
 #include "DefsGrammar.h"
+#include "ForestShapes.h"
 #include "G12G2.h"
 #include "InsideOutside.h"
 #include "ItemLevels.h"
@@ -22,6 +23,7 @@ namespace vartok {
 
 int _Preserve_Probs_From_First = 0;
 double FirstGrammarBeam = kUnboundedBeam;
+double FirstGrammarChartBeam = kUnboundedBeam;
 
 namespace {
 
@@ -283,6 +285,189 @@ void ResetTable(ChartTable* table, int n) {
   });
 }
 
+namespace {
+
+// The chart beam of the first grammar.  While the chart is filled every item gets the
+// probability of its best derivation (Viterbi, log10) in its slot prob[0]: a lexical item
+// the word's and its rule's, a unary item its rule's times its best child's, a binary item at dot 2
+// its best first child's, an ended binary item its rule's times the best product of an earlier item
+// and one of its second children.  Once the binary items of a span are combined, those whose figure
+// of merit (score times the prior of the label, the expected number of its nodes in a tree) lies
+// more than FirstGrammarChartBeam below the span's best are dropped, before the unary rules and the
+// first stages of longer spans are built on them; the prior makes labels comparable (a Viterbi
+// score alone is P(words | label)). The whole input's span keeps everything.  The scores use the
+// rule's one shape (ForestShapes.h), so the beam applies to a grammar whose rules are single
+// productions (a treebank PCFG); for another grammar it is off.
+bool SingleProductionRules() {
+  const ShapeTable& shapes = ActiveShapes();
+  for (int kind = kUnaryRule; kind <= kTermRule; ++kind) {
+    int count = kind == kUnaryRule    ? grammar.URSize
+                : kind == kBinaryRule ? grammar.BRSize
+                                      : grammar.TRSize;
+    for (int rule = 0; rule < count; ++rule) {
+      const RuleShapes& rs = shapes.Of(kind, rule);
+      if (rs.shapes.empty()) continue;
+      if (rs.shapes.size() != 1 || !rs.links[0].empty() || !rs.links[1].empty()) return false;
+    }
+  }
+  return true;
+}
+
+// log10 of the expected number of nodes with each label in a tree of the grammar (the
+// fixed point of count(A) = [A is the start symbol] + the sum over rules X -> ..A.. of
+// count(X) P(rule)), by nonterminal code; the zero value for a label no tree has.
+std::vector<double> LabelPriors() {
+  struct Edge {
+    int from, to;
+    double p;
+  };
+  std::vector<Edge> edges;
+  auto add = [&](int kind, int rule, const RuleStruct& r) {
+    const RuleShapes& rs = ActiveShapes().Of(kind, rule);
+    if (rs.root_max.empty() || IsZeroProb(rs.root_max[0])) return;
+    double p = POWER(rs.root_max[0]);
+    edges.push_back({r.lhs, r.rhs1, p});
+    if (kind == kBinaryRule) edges.push_back({r.lhs, r.rhs2, p});
+  };
+  for (int r = 0; r < grammar.URSize; ++r) add(kUnaryRule, r, grammar.URules[r]);
+  for (int r = 0; r < grammar.BRSize; ++r) add(kBinaryRule, r, grammar.BRules[r]);
+  std::vector<double> count(grammar.NonTSize, 0.0), next(grammar.NonTSize);
+  // Each round adds one level of depth; trees of long sentences are a few hundred deep.
+  for (int round = 0; round < 400; ++round) {
+    std::fill(next.begin(), next.end(), 0.0);
+    if (grammar.StartNonterminal >= 0) next[grammar.StartNonterminal] = 1.0;
+    for (const Edge& e : edges) next[e.to] += count[e.from] * e.p;
+    count.swap(next);
+  }
+  std::vector<double> prior(count.size());
+  for (std::size_t a = 0; a < count.size(); ++a) {
+    prior[a] = count[a] > 0 ? Trans_2_log10(count[a]) : ZERO_PROB;
+  }
+  return prior;
+}
+
+// The label priors of the active grammar, or null when the chart beam does not apply to it.
+const std::vector<double>* ChartBeamPriors() {
+  static uint64_t checked = 0;
+  static bool applies = false;
+  static std::vector<double> priors;
+  const BoundGrammar* g = ActiveBinding();
+  if (!g) return nullptr;
+  if (checked != g->id) {
+    applies = SingleProductionRules();
+    priors = applies ? LabelPriors() : std::vector<double>{};
+    checked = g->id;
+  }
+  return applies ? &priors : nullptr;
+}
+
+// The best root probability of the rule of an item (one shape).
+double RuleMax(const Item* item) {
+  const RuleShapes& rs = ActiveShapes().Of(item->kind, item->RuleNum);
+  return rs.root_max.empty() ? ZERO_PROB : rs.root_max[0];
+}
+
+double BestOf(double a, double b) {
+  if (IsZeroProb(a)) return b;
+  if (IsZeroProb(b)) return a;
+  return a > b ? a : b;
+}
+
+// The best score among children, once per shared array of cells or child list (many
+// items share them, Chart.h); cleared for each sentence.
+PointerMap<double> best_of_shared;
+
+double BestOfCells(const Item* item) {
+  double* known = item->flags & kSharedAddedBy ? best_of_shared.Find(item->AddedBy.cells) : nullptr;
+  if (known) return *known;
+  double best = ZERO_PROB;
+  for (const AddedByCell& c : item->AddedBy) {
+    if (c.elem && c.elem->state != kFreedItem) best = BestOf(best, c.elem->prob[0]);
+  }
+  if (item->flags & kSharedAddedBy) best_of_shared.Put(item->AddedBy.cells, best);
+  return best;
+}
+
+double BestOfList(PList list) {
+  if (double* known = best_of_shared.Find(list)) return *known;
+  double best = ZERO_PROB;
+  for (PList d = list; d; d = d->next) {
+    const Item* child = static_cast<const Item*>(d->elem);
+    if (child->state != kFreedItem) best = BestOf(best, child->prob[0]);
+  }
+  best_of_shared.Put(list, best);
+  return best;
+}
+
+// The Viterbi score of an item whose children are scored.
+void ScoreItem(Item* item) {
+  double best = ZERO_PROB;
+  if (item->kind == kTermRule) {
+    best = ProbOfWordOrOne(item);
+  } else if (item->kind == kUnaryRule || item->dot == 2) {
+    best = BestOfCells(item);
+  } else {
+    for (const AddedByCell& c : item->AddedBy) {
+      if (!c.elem || c.elem->state == kFreedItem || IsZeroProb(c.elem->prob[0])) continue;
+      best = BestOf(best, MultProbs(c.elem->prob[0], BestOfList(c.data)));
+    }
+  }
+  bool ended = item->kind != kBinaryRule || item->dot == 3;
+  item->prob[0] = ended ? MultProbs(best, RuleMax(item)) : best;
+}
+
+// Scores the ended binary items of a combined span and frees those whose figure of merit,
+// score times label prior, lies outside the beam around the span's best.
+bool BeamCombined(Entry* entry, bool whole_input, const std::vector<double>& priors) {
+  double best = ZERO_PROB;
+  auto merit = [&](const Item* item) { return MultProbs(item->prob[0], priors[LHS_OfItem(item)]); };
+  SetsMapEnded(entry, [&](Item* item) {
+    if (item->kind != kBinaryRule) return;
+    ScoreItem(item);
+    best = BestOf(best, merit(item));
+  });
+  if (whole_input || IsZeroProb(best)) return false;
+  const double floor = best - FirstGrammarChartBeam;
+  bool dropped = false;
+  SetsMapEnded(entry, [&](Item* item) {
+    if (item->kind != kBinaryRule) return;
+    double m = merit(item);
+    if (IsZeroProb(m) || m < floor) {
+      FreeItem(item);
+      dropped = true;
+    }
+  });
+  return dropped;
+}
+
+// PARSE of the first grammar with the chart beam (above).
+void ParseWithChartBeam(ChartTable** table, int* tags, int n, Duo* counters,
+                        const std::vector<double>& priors) {
+  if (n < 1) EXIT(4);
+  ChartTable* t = *table;
+  core.THETABLE = t;
+  std::vector<Word*> words = WordsOfInput(n);
+  best_of_shared.Clear();
+  for (int i = n - 1; i >= 0; --i) {
+    if (!*ENTRY_Of(t, i, i + 1)) InitLexicalEntry(t, i, words[i], tags[i]);
+    for (int j = i + 1; j <= n; ++j) {
+      bool whole = i == 0 && j == n;
+      Complete(t, i, j, counters, [&](Entry* entry) { return BeamCombined(entry, whole, priors); });
+      // The items built after the combination, children first.
+      MapOnLevelsOf(*ENTRY_Of(t, i, j), [](Item* item) {
+        if (item->kind != kBinaryRule || item->dot == 2) ScoreItem(item);
+      });
+    }
+  }
+  best_of_shared.Clear();
+  // The slot goes back to the disambiguation.
+  MapOnTableEntries(t, n, [](int, int, Entry** cell) {
+    SetsMap(*cell, [](Item* item) { item->prob[0] = ZERO_PROB; });
+  });
+}
+
+}  // namespace
+
 PList PRE_PARSE(ChartTable** table, int* tags, int n, Duo* counters) {
   if (!table || !*table) Fatal(stderr, "Err: Create the CKY table first !!\n");
   if (core.ParsingMethod != 2) Fatal(stderr, "Err: Assuming double-parsing here !!\n");
@@ -295,7 +480,13 @@ PList PRE_PARSE(ChartTable** table, int* tags, int n, Duo* counters) {
       for (int i = 0; i < n; ++i) InitLexicalEntry(*table, i, words[i], tags[i]);
       *table = BiGramPosTagging(*table, counters, n);
     }
-    PARSE(table, tags, n, counters);
+    const std::vector<double>* priors =
+        FirstGrammarChartBeam < kUnboundedBeam ? ChartBeamPriors() : nullptr;
+    if (priors) {
+      ParseWithChartBeam(table, tags, n, counters, *priors);
+    } else {
+      PARSE(table, tags, n, counters);
+    }
     ParForest* forest = GenParF(*table, n);
     FreeUnvalidItems(*table, n);
     CompDFTable(*table, n, counters);
@@ -389,6 +580,20 @@ ChartTable* Double_PARSE(ChartTable** table, Word* sentence, int** tags, int n, 
     PList chunks = nullptr;
     try {
       chunks = PRE_PARSE(table, first_tags, n, counters);
+      if (!chunks && FirstGrammarChartBeam < kUnboundedBeam) {
+        // The chart beam left no parse: the sentence is parsed again without it.
+        FreeTable(*table, n);
+        *table = CrTable(n);
+        double beam = FirstGrammarChartBeam;
+        FirstGrammarChartBeam = kUnboundedBeam;
+        try {
+          chunks = PRE_PARSE(table, first_tags, n, counters);
+        } catch (...) {
+          FirstGrammarChartBeam = beam;
+          throw;
+        }
+        FirstGrammarChartBeam = beam;
+      }
     } catch (...) {
       std::free(first_tags);
       throw;
@@ -466,6 +671,7 @@ int IsSenAndCovered(int i, int j, int n) {
 void ResetExtractChunks() {
   _Preserve_Probs_From_First = 0;
   FirstGrammarBeam = kUnboundedBeam;
+  FirstGrammarChartBeam = kUnboundedBeam;
   Loader() = nullptr;
 }
 

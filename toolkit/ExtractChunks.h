@@ -17,6 +17,13 @@
 // unary item without kept child).  Translation walks only kept items, so the second
 // grammar never sees a dropped one.  kUnboundedBeam (the default) drops nothing.
 //
+// The chart beam of the first grammar (ours): with FirstGrammarChartBeam below
+// kUnboundedBeam and a first grammar of single productions, PRE_PARSE fills the chart
+// scoring every item by its best derivation and, once a span's binary items are combined,
+// drops those whose score times their label's prior lies more than the beam below the
+// span's best (ExtractChunks.cpp tells how); a sentence left without parse is parsed again
+// without the beam.
+//
 // Grammars and their code files.  Grammar k's codes and child-place files are the files
 // that its binding (chart/GrammarBinding.h) mapped when the grammar was bound; there are
 // no separate stream handles.  UseGrammar(k) binds grammar k through the loader that the
@@ -58,6 +65,8 @@ namespace vartok {
 extern int _Preserve_Probs_From_First;
 // Beam of the first grammar's pruning (above), log10 units; initially kUnboundedBeam.
 extern double FirstGrammarBeam;
+// Beam of the first grammar's chart, log10 units; initially kUnboundedBeam.
+extern double FirstGrammarChartBeam;
 
 // Binds grammar `number` (1 or 2) when UseGrammar finds it unbound; null: none.
 using GrammarLoader = std::function<void(int number)>;

@@ -194,6 +194,66 @@ TEST_F(ExtractChunksTest, TheFirstGrammarsBeamDropsTheUnlikelyAttachment) {
   FreeParForest(forest);
 }
 
+TEST_F(ExtractChunksTest, TheChartBeamDropsWhatLiesFarBelowTheBestOfItsSpan) {
+  // Viterbi scores over (1, 5), by hand: VP -> VP PP = VP(1,3) -0.55 + PP(3,5) -0.5 +
+  // rule -1.0 = -2.05; VP -> V NP = V 0 + NP(2,5) (-0.5 - 0.5 - 3.0) + rule -0.05 = -4.05,
+  // 2.0 below the best, with the same label prior.  A beam of 2.5 keeps both attachments,
+  // 1.5 drops the NP's.
+  struct Case {
+    double beam;
+    int parses;
+    std::vector<std::string> rules_1_5;
+  } cases[] = {{2.5, 2, {"VP->V NP", "VP->VP PP"}}, {1.5, 1, {"VP->VP PP"}}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    FirstGrammarChartBeam = c.beam;
+    ParForest* forest = nullptr;
+    std::string err;
+    ChartTable* table = DoubleParse(kSentence, &forest, &err);
+    ASSERT_EQ(exit_code_, 0) << err;
+    ASSERT_FALSE(ParForestEmpty(forest));
+    EXPECT_EQ(NumOfNodesInItem(static_cast<Item*>(forest->StartItems->elem)), c.parses) << c.beam;
+    EXPECT_EQ(EndedRules(table, 1, 5), c.rules_1_5) << c.beam;
+    FreeParForest(forest);
+  }
+}
+
+TEST_F(ExtractChunksTest, ASentenceTheChartBeamLeavesWithoutParseIsParsedWithoutIt) {
+  // Over (0, 2) X -> A B (probability 1) beats Y -> A B (10^-3), both labels equally
+  // likely in a tree (S -> Y C and S -> X D), but only Y leads on to the top here: a beam
+  // of 1 leaves no parse, and the sentence is parsed again without it.
+  const char* const kDeadEnd = R"(sss S X Y A B C D ;
+a_ b_ c_ d_ ;
+sss S [0 1 1] ;
+S Y C [1 1 3] ;
+X A B [2 1 3] ;
+Y A B [3 1 3] ;
+A a_ [4 1 0] ;
+B b_ [5 1 0] ;
+C c_ [6 1 0] ;
+S X D [7 1 3] ;
+D d_ [8 1 0] ;
+##
+0.0 -0.5 0.0 -3.0 0.0 0.0 0.0 -0.5 0.0
+)";
+  first_ = std::make_unique<test::TestGrammar>(kDeadEnd, 1);
+  ASSERT_TRUE(first_->ok());
+  SetGrammarLoader([&](int number) {
+    if (number == 2) second_ = std::make_unique<test::TestGrammar>(kDeadEnd, 2);
+  });
+  FirstGrammarChartBeam = 1.0;
+  ParForest* forest = nullptr;
+  std::string err;
+  ChartTable* table = DoubleParse("a_ b_ c_", &forest, &err);
+  ASSERT_EQ(exit_code_, 0) << err;
+  ASSERT_FALSE(ParForestEmpty(forest));
+  EXPECT_EQ(NumOfNodesInItem(static_cast<Item*>(forest->StartItems->elem)), 1);
+  EXPECT_EQ(EndedRules(table, 0, 2), (std::vector<std::string>{"Y->A B"}));
+  EXPECT_EQ(FirstGrammarChartBeam, 1.0);
+  FreeParForest(forest);
+}
+
 TEST_F(ExtractChunksTest, ShowChunksStopsAfterListing) {
   core._ShowChunks = 1;
   test::TraceCapture trace;

@@ -9,9 +9,7 @@
 
 namespace vartok {
 
-// Sums and differences are taken relative to the larger term, so that probabilities far
-// below the smallest double (long sentences reach 1e-400 and less) keep their value
-// instead of underflowing to log10(0).
+// Differences are taken relative to the larger term, as sums are (Probab.h).
 
 double POWER(double x) {
   return std::pow(10.0, x);
@@ -19,25 +17,6 @@ double POWER(double x) {
 
 double Trans_2_log10(double x) {
   return std::log10(x);
-}
-
-int IsZeroProb(double a) {
-  return a == ZERO_PROB ? 1 : 0;
-}
-
-double MultProbs(double a, double b) {
-  if (IsZeroProb(a) || IsZeroProb(b)) return ZERO_PROB;
-  if (a == 0.0) return b;
-  if (b == 0.0) return a;
-  return a + b;
-}
-
-double SumProbs(double a, double b) {
-  if (IsZeroProb(a)) return b;
-  if (IsZeroProb(b)) return a;
-  double hi = a > b ? a : b;
-  double lo = a > b ? b : a;
-  return hi + std::log1p(POWER(lo - hi)) / std::log(10.0);
 }
 
 double SubtractProbs(double a, double b) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "vartok.h"
@@ -20,10 +21,26 @@ inline constexpr double ZERO_PROB = std::bit_cast<double>(UINT64_C(0x80100000000
 double POWER(double x);
 double Trans_2_log10(double x);
 
+inline int IsZeroProb(double a) {
+  return a == ZERO_PROB ? 1 : 0;
+}
 // Z when a or b is Z; b when a is 0.0; a when b is 0.0; else a + b.
-double MultProbs(double a, double b);
-// b when a is Z; a when b is Z; else log10(10^a + 10^b).
-double SumProbs(double a, double b);
+inline double MultProbs(double a, double b) {
+  if (IsZeroProb(a) || IsZeroProb(b)) return ZERO_PROB;
+  if (a == 0.0) return b;
+  if (b == 0.0) return a;
+  return a + b;
+}
+// b when a is Z; a when b is Z; else log10(10^a + 10^b), taken relative to the larger
+// term, so that probabilities far below the smallest double (long sentences reach 1e-400
+// and less) keep their value instead of underflowing to log10(0).
+inline double SumProbs(double a, double b) {
+  if (IsZeroProb(a)) return b;
+  if (IsZeroProb(b)) return a;
+  double hi = a > b ? a : b;
+  double lo = a > b ? b : a;
+  return hi + std::log1p(std::pow(10.0, lo - hi)) / std::log(10.0);
+}
 // Z when both are Z; a when only b is Z; else log10(10^a - 10^b).  a = Z alone, or
 // 10^a < 10^b, ends the process.  A difference of exactly zero gives Z.
 double SubtractProbs(double a, double b);
@@ -34,7 +51,6 @@ double DevideProbs(double a, double b);
 double MaxProbs(double a, double b, int* flag);
 // a when n is 0; Z when a is Z; else a / n.  Negative n ends the process.
 double NthRootOf(double a, int16_t n);
-int IsZeroProb(double a);
 // 1 when a and b are equal after rounding each to single precision.
 int EQUAL_Probs(double a, double b);
 void IsTooSmall();

@@ -12,8 +12,9 @@
 #   defaults: ../shared/data/wsj-sample/train.mrg, dev.txt and dev.mrg
 #   BUILD_DIR (default build) holds bin/vartok-train, vartok-parse, vartok-eval.
 #   TRAIN_OPTS: options for vartok-train (default none: its defaults; "-d 1" is the
-#   treebank PCFG).  LIMIT=N parses only the first N sentences (scored against the first
-#   N gold trees).  KEEP=DIR keeps the model, the parses and the logs in DIR.
+#   treebank PCFG).  PARSE_OPTS: options for vartok-parse (default none: its defaults;
+#   e.g. "--chart-beam 5").  LIMIT=N parses only the first N sentences (scored against
+#   the first N gold trees).  KEEP=DIR keeps the model, the parses and the logs in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # shellcheck source=bench/parse/bench_setup.sh
@@ -23,7 +24,7 @@ bench_setup run_f1_bench "$@"
 "$bin/vartok-train" ${TRAIN_OPTS:-} "$train" "$work/model" 2>"$work/train.log"
 records=$(sed -n 's/^grammar1.node-records = //p' "$work/model/manifest")
 rules=$(sed -n 's/^training.rules = //p' "$work/model/manifest")
-echo "model: ${TRAIN_OPTS:-defaults}: $rules rules, $records node records"
+echo "model: ${TRAIN_OPTS:-defaults}: $rules rules, $records node records; parsed with ${PARSE_OPTS:-defaults}"
 
 if [ -n "${LIMIT:-}" ]; then
   head -n "$LIMIT" "$dev" >"$work/dev.txt"
@@ -37,7 +38,8 @@ if [ -n "${LIMIT:-}" ]; then
 fi
 sentences=$(wc -l <"$dev")
 
-"$bin/vartok-parse" --penn --stats "$work/model" <"$dev" >"$work/parses.mrg" 2>"$work/parse.log"
+# shellcheck disable=SC2086
+"$bin/vartok-parse" --penn --stats ${PARSE_OPTS:-} "$work/model" <"$dev" >"$work/parses.mrg" 2>"$work/parse.log"
 # vartok-parse: N lines: charts filled in F s, answered in A s (processor time), largest
 # chart I items (W words), peak memory M MB
 summary=$(grep '^vartok-parse: [0-9]* lines:' "$work/parse.log" | tail -n 1)

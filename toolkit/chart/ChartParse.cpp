@@ -84,6 +84,15 @@ class SpanBuilder {
 
   void Combine();
   void Close();
+  // The entry rebuilt without its freed items (the scratch tables forget them).
+  void Rebuild() {
+    Clear(s_.unary, s_.touched_unary);
+    Clear(s_.waiting, s_.touched_waiting);
+    Clear(s_.ended, s_.touched_ended);
+    CompactEntry(table_, i_, j_, 1);
+    entry_ = *ENTRY_Of(table_, i_, j_);
+    Preload();
+  }
 
  private:
   void Preload();
@@ -353,10 +362,15 @@ void InitLexicalEntry(ChartTable* table, int i, Word* word, int tag) {
   InvalidateStarts(table, i);
 }
 
-void Complete(ChartTable* table, int i, int j, Duo*) {
+void Complete(ChartTable* table, int i, int j, Duo* counters) {
+  Complete(table, i, j, counters, nullptr);
+}
+
+void Complete(ChartTable* table, int i, int j, Duo*, const CombineHook& after_combine) {
   if (!ActiveBinding()) Fatal(stderr, "Err: no active grammar to parse with\n");
   SpanBuilder span(table, i, j);
   if (j - i >= 2) span.Combine();
+  if (after_combine && after_combine(*ENTRY_Of(table, i, j))) span.Rebuild();
   span.Close();
   InvalidateStarts(table, i);
 }

@@ -24,6 +24,8 @@
 // subtrees an epsilon rule stands for a substitution site, which has no span of its own.
 #pragma once
 
+#include <functional>
+
 #include "DuoIntegers.h"
 #include "chart/Chart.h"
 
@@ -38,6 +40,12 @@ ChartTable* PARSE(ChartTable** table, int* tags, int n, Duo* counters);
 // starting at j, which must be complete: call it in table order (MapOnTableEntries), as
 // PARSE does.  Items already in the entry are kept and built on.
 void Complete(ChartTable* table, int i, int j, Duo* counters);
+// The same with a hook between steps 2 and 3: `after_combine(entry)` sees the entry with
+// its ended binary items complete and may mark some of them freed (state kFreedItem);
+// the entry is then rebuilt without them before the unary rules and the binary rules'
+// first stages are built on what is left (a beam inside the chart).
+using CombineHook = std::function<bool(Entry* entry)>;  // true: items were freed
+void Complete(ChartTable* table, int i, int j, Duo* counters, const CombineHook& after_combine);
 // Step 1 for word i (its record and terminal code).
 void InitLexicalEntry(ChartTable* table, int i, Word* word, int tag);
 

@@ -47,7 +47,9 @@ TEST_F(ParseForestTest, ChunksAreTheStartItemsNoLongerChunkWasBuiltFrom) {
   ParForest* inside = GenChunksBetweenIJII(table, 0, 2);
   EXPECT_EQ(Spans(inside->StartItems), "(0,2)");
   FreeParForest(inside);
-  EXPECT_EQ(Spans(AllStartItems(table, 3)), "(0,3)(0,2)");
+  PList all = AllStartItems(table, 3);
+  EXPECT_EQ(Spans(all), "(0,3)(0,2)");
+  FreePListN(all);
 }
 
 TEST_F(ParseForestTest, MarkingVariants) {

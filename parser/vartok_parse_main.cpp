@@ -78,7 +78,7 @@ Two-grammar models (vartok-train --two-grammar; docs/parsing.md)
               constituent whose best derivation lies more than X below the best
               one over the same span (log10 units; its label's expected
               frequency in a tree counts in), before longer spans are built on
-              it (default 4.5; "none" keeps all; narrower is faster and less
+              it (default 5; "none" keeps all; narrower is faster and less
               accurate: docs/parsing.md has figures).  A sentence left without
               a parse is parsed again without it.  Only for a grammar 1 of
               single productions (a treebank PCFG); else it does nothing
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   int tagging = -1;  // -1: as the model has it
   // The beams that parsed the WSJ sample's development set as well as wider ones and
   // fastest with vartok-train's default model (docs/parsing.md).
-  double first_beam = 3.0, tag_beam = 2.0, chart_beam = 4.5;
+  double first_beam = 3.0, tag_beam = 2.0, chart_beam = 5.0;
   for (int k = 1; k < argc; ++k) {
     std::string_view arg = argv[k];
     if (arg == "--help" || arg == "-h") {

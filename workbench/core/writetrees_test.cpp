@@ -362,6 +362,31 @@ TEST_F(WriterTest, ReplacingKeepsPermissionsAndFollowsLinks) {
 
 // Every failure leaves the old file as it was, leaves no temporary file and
 // says why in a notice.
+// A file size limit makes writes fail the way a full disk does.  The old limit and the
+// SIGXFSZ handling come back when the guard goes, even when an assertion ends the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved_;
+    small.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+  }
+  ~FileSizeLimit() {
+    if (ok_) ::setrlimit(RLIMIT_FSIZE, &saved_);
+    if (previous_ != SIG_ERR) std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  struct rlimit saved_ {};
+  void (*previous_)(int) = SIG_ERR;
+  bool ok_ = false;
+};
+
 class FailingWriteTest : public WriterTest {
  protected:
   FailingWriteTest() {
@@ -388,17 +413,12 @@ TEST_F(FailingWriteTest, AFullDiskLeavesTheOldFile) {
   reset_state();
   read_text(big_);
   std::string old = dir_.file("full.corpus", "the previous corpus\n");
-  // A file size limit makes writes fail the way a full disk does.
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 16 * 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  expect_failure("full.corpus", "VERU-format", "cannot write to:\nfull.corpus\nFile too large");
-  expect_failure("full.corpus", "DOP-format2", "cannot write to:\nfull.corpus\nFile too large");
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  {
+    FileSizeLimit limit(16 * 1024);
+    ASSERT_TRUE(limit.ok());
+    expect_failure("full.corpus", "VERU-format", "cannot write to:\nfull.corpus\nFile too large");
+    expect_failure("full.corpus", "DOP-format2", "cannot write to:\nfull.corpus\nFile too large");
+  }
   EXPECT_EQ(slurp(old), "the previous corpus\n");
 }
 
@@ -481,15 +501,11 @@ TEST_F(FailingWriteTest, AFullDiskLeavesEveryFileOfATermExport) {
       fs::create_symlink("/dev/full", "underlying_CFG");
     else
       dir_.file("underlying_CFG", "old grammar\n");
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    expect_failure("t.dop", "DOP-format2", c.text);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+      FileSizeLimit limit(16 * 1024);
+      ASSERT_TRUE(limit.ok());
+      expect_failure("t.dop", "DOP-format2", c.text);
+    }
     EXPECT_EQ(slurp("t.dop"), "old terms\n");
     EXPECT_EQ(slurp(".encoding"), "old encoding\n");
     if (!full_grammar) {

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "core/batch.h"
 #include "core/menucall.h"
 #include "core/settings.h"
@@ -386,9 +388,15 @@ TEST_F(StressTest, AnInterpreterThatReadsNoInput) {
             std::vector<std::string>{"The Prolog interpreter did not read its input for 1 "
                                      "seconds:\nit was stopped and started again (its database "
                                      "is lost)."});
+  // The stalled interpreter is gone: killed by a signal, or already reaped by the
+  // link's own child handler when the machine is busy.
   int status = 0;
-  EXPECT_EQ(::waitpid(stalled, &status, 0), stalled);
-  EXPECT_TRUE(WIFSIGNALED(status));
+  const pid_t reaped = ::waitpid(stalled, &status, 0);
+  if (reaped == stalled)
+    EXPECT_TRUE(WIFSIGNALED(status));
+  else
+    EXPECT_EQ(errno, ECHILD);
+  EXPECT_NE(::kill(stalled, 0), 0);
   EXPECT_TRUE(prolog_running());
   EXPECT_NE(prolog.pid, stalled);
   EXPECT_STREQ(nth(0, 3)->sem_tag, "m");

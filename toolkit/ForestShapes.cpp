@@ -1,6 +1,7 @@
 #include "ForestShapes.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "CodesFile.h"
@@ -167,15 +168,32 @@ void ShapeTable::Build() {
 }
 
 const ShapeTable& ActiveShapes() {
-  static ShapeTable table;
-  static uint64_t built_for = 0;
+  // One table per grammar: a two-grammar model switches grammars twice a sentence, and
+  // a table takes a pass over every node record to build.  Three slots (grammars 0..2),
+  // the least recently used one rebuilt for a grammar bound anew.
+  struct Slot {
+    uint64_t id = 0;
+    uint64_t used = 0;
+    ShapeTable table;
+  };
+  static std::array<Slot, 3> slots;
+  static uint64_t clock = 0;
   const BoundGrammar* g = ActiveBinding();
   uint64_t id = g ? g->id : 0;
-  if (id != built_for) {
-    table.Build();
-    built_for = id;
+  Slot* pick = &slots[0];
+  for (Slot& s : slots) {
+    if (s.id == id && s.used) {
+      pick = &s;
+      break;
+    }
+    if (s.used < pick->used) pick = &s;
   }
-  return table;
+  if (pick->id != id || !pick->used) {
+    pick->table.Build();
+    pick->id = id;
+  }
+  pick->used = ++clock;
+  return pick->table;
 }
 
 }  // namespace vartok

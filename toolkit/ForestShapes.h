@@ -74,7 +74,8 @@ class ShapeTable {
   RuleShapes empty_;
 };
 
-// The table of the active grammar (built on first use after the grammar was bound).
+// The table of the active grammar (built on first use after the grammar was bound;
+// the tables of the last three grammars used are kept).
 const ShapeTable& ActiveShapes();
 
 }  // namespace vartok

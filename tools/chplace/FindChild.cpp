@@ -115,7 +115,7 @@ ChildPlace Find_Chs(const CodeItem& item, FILE* out) {
 bool FindAllChs(FILE* codes, FILE* chplace) {
   if (fseeko(codes, 0, SEEK_SET) != 0) Fatal(stdout, "Error in Seeking codes file.\n");
   AllCodes.clear();
-  std::vector<NodeRecord> block(1 << 16);
+  std::vector<NodeRecord> block(4096);  // 48 KB a read
   int64_t offset = 0;
   for (;;) {
     std::size_t got = std::fread(block.data(), sizeof(NodeRecord), block.size(), codes);

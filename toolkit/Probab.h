@@ -38,8 +38,12 @@ inline double SumProbs(double a, double b) {
   if (IsZeroProb(a)) return b;
   if (IsZeroProb(b)) return a;
   double hi = a > b ? a : b;
-  double lo = a > b ? b : a;
-  return hi + std::log1p(std::pow(10.0, lo - hi)) / std::log(10.0);
+  double d = (a > b ? b : a) - hi;
+  // A term 20 orders of magnitude below the other cannot move a sum of magnitude 0.001 or
+  // more: it is below half a unit in the last place.
+  if (d < -20.0 && (hi < -1e-3 || hi > 1e-3)) return hi;
+  // exp rather than pow: the same value to a few units in the last place, at half the cost.
+  return hi + std::log1p(std::exp(d * 2.302585092994045684)) / 2.302585092994045684;
 }
 // Z when both are Z; a when only b is Z; else log10(10^a - 10^b).  a = Z alone, or
 // 10^a < 10^b, ends the process.  A difference of exactly zero gives Z.

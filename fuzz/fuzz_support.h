@@ -21,9 +21,14 @@ namespace fuzz {
 struct FatalExit {};
 
 // A folder of this process for the files a target reads and writes, removed at exit.
+// It lies in memory (/dev/shm) where there is one: a target that writes a model for
+// every input would otherwise spend most of its time in the file system.
 inline const std::string& scratch_dir() {
   static const std::string dir = [] {
-    std::string pattern = "/tmp/arbora_fuzz_XXXXXX";
+    std::error_code ignored;
+    std::string pattern = std::filesystem::is_directory("/dev/shm", ignored)
+                              ? "/dev/shm/arbora_fuzz_XXXXXX"
+                              : "/tmp/arbora_fuzz_XXXXXX";
     if (!::mkdtemp(pattern.data())) std::abort();
     return pattern;
   }();

@@ -143,6 +143,7 @@ Symbol* LookupOrAdd(SymTab* table, const char* name, int count) {
   KeyHash hash = CheckAndHash(name, key.view);
   if (Symbol* found = IndexFind(table->index, hash.hash, key.view)) return found;
   Symbol* symbol = MakeSymbol(key.view.data(), count);
+  if (!table->buckets[hash.bucket]) table->occupied.push_back(static_cast<int32_t>(hash.bucket));
   symbol->next = table->buckets[hash.bucket];
   table->buckets[hash.bucket] = symbol;
   IndexInsert(table->index, hash.hash, symbol);
@@ -187,13 +188,15 @@ SymTab* Ptr2SubtreeSymTab() {
 void init_sym_table(SymTab* table) {
   if (!table) return;
   if (array_source == table) DropArray();
-  for (Symbol*& chain : table->buckets) {
+  for (int32_t bucket : table->occupied) {
+    Symbol*& chain = table->buckets[bucket];
     MapOnBucket(chain, [](Symbol* symbol) {
       std::free(symbol->name);
       std::free(symbol);
     });
     chain = nullptr;
   }
+  table->occupied.clear();
   std::free(table->index.slots);
   table->index = SymIndex{nullptr, 0, 0};
   table->count = 0;
@@ -219,6 +222,7 @@ Symbol* Search_InBucket(Symbol* chain, const char* name) {
 
 Symbol* EnterToBucket(SymTab* table, int bucket, Symbol* symbol) {
   Symbol* former = table->buckets[bucket];
+  if (!former) table->occupied.push_back(bucket);
   symbol->next = former;
   table->buckets[bucket] = symbol;
   IndexInsert(table->index, HashOf(symbol->name).hash, symbol);

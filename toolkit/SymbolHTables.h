@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vartok.h"
 
@@ -60,6 +61,9 @@ struct SymTab {
   int count;     // symbols created
   double total;  // total frequency of the kind-1 symbols
   SymIndex index;
+  // The buckets that hold a chain, so that emptying a table visits those only (an
+  // extraction of a small treebank would otherwise spend its time on 90,001 buckets).
+  std::vector<int32_t> occupied;
 };
 
 extern int Current_Table_Kind;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DefsGrammar.h"
+#include "ForestShapes.h"
 #include "chart/ChartArena.h"
 #include "test_grammar.h"
 #include "test_support.h"
@@ -71,6 +72,48 @@ TEST_F(G12G2Test, IdenticalGrammarsMapEveryRule) {
   EXPECT_EQ(GlobalG1toG2->Term, (std::vector<int>{0, 1}));
   EXPECT_EQ(GlobalG1toG2->Eps, std::vector<int>{0});
   ExpectSameNames(*GlobalG1toG2);
+}
+
+// Two grammars with node records (every child a substitution site): binary rule 0 is
+// S NP VP in both, only the second has a binary rule 1 (S VP NP).
+const char* const kCodedOne = R"(sss S NP VP ;
+john_ runs_ ;
+sss S [0 1 1] ;
+S NP VP [1 1 3] ;
+NP john_ [2 1 0] ;
+VP runs_ [3 1 0] ;
+##
+0.0 0.0 0.0 0.0
+)";
+const char* const kCodedTwo = R"(sss S NP VP ;
+john_ runs_ ;
+sss S [0 1 1] ;
+S NP VP [1 1 3] ;
+S VP NP [4 1 3] ;
+NP john_ [2 1 0] ;
+VP runs_ [3 1 0] ;
+##
+0.0 -0.3 0.0 0.0 -0.3
+)";
+
+// A two-grammar parse switches grammars twice a sentence: each grammar keeps its own
+// forest shapes across the switches, and a grammar bound anew gets shapes of its own.
+TEST_F(G12G2Test, EachGrammarKeepsItsOwnForestShapes) {
+  Bind(kCodedOne, kCodedTwo);
+  UseInternGrammar(1);
+  const ShapeTable* first = &ActiveShapes();
+  EXPECT_EQ(first->Of(kBinaryRule, 0).shapes.size(), 1u);
+  EXPECT_TRUE(first->Of(kBinaryRule, 1).shapes.empty());
+  UseInternGrammar(2);
+  EXPECT_NE(&ActiveShapes(), first);
+  EXPECT_EQ(ActiveShapes().Of(kBinaryRule, 1).shapes.size(), 1u);
+  UseInternGrammar(1);
+  EXPECT_EQ(&ActiveShapes(), first);  // kept, not built again
+  EXPECT_TRUE(ActiveShapes().Of(kBinaryRule, 1).shapes.empty());
+  first_ = std::make_unique<test::TestGrammar>(kCodedTwo, 1);
+  ASSERT_TRUE(first_->ok());
+  UseInternGrammar(1);
+  EXPECT_EQ(ActiveShapes().Of(kBinaryRule, 1).shapes.size(), 1u);
 }
 
 TEST_F(G12G2Test, RulesAreFoundByNamesWhateverTheirNumbers) {

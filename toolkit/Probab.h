@@ -42,7 +42,9 @@ inline double SumProbs(double a, double b) {
   // A term 20 orders of magnitude below the other cannot move a sum of magnitude 0.001 or
   // more: it is below half a unit in the last place.
   if (d < -20.0 && (hi < -1e-3 || hi > 1e-3)) return hi;
-  // exp rather than pow: the same value to a few units in the last place, at half the cost.
+  // exp rather than pow, at half the cost: rounding its argument costs the small term at
+  // most |d| ln 10 units in its last place, far below one unit of the sum (d > -20
+  // unless the sum lies within 0.001 of probability 1).
   return hi + std::log1p(std::exp(d * 2.302585092994045684)) / 2.302585092994045684;
 }
 // Z when both are Z; a when only b is Z; else log10(10^a - 10^b).  a = Z alone, or

@@ -70,6 +70,11 @@ TEST(ProbabTest, BinaryOperationsTable) {
       {"Subtract(-2,-2)", SubtractProbs, -2.0, -2.0, Z},
   };
   for (const Case& c : cases) ExpectProb(c.op(c.a, c.b), c.want, c.what);
+  // A term far below the other leaves it exactly as it is, except beside probability 1,
+  // where log10(1 + 1e-30) = 1e-30 / ln 10 is still a double of its own.
+  EXPECT_EQ(SumProbs(-1.0, -30.0), -1.0);
+  EXPECT_EQ(SumProbs(-30.0, -1.0), -1.0);
+  EXPECT_NEAR(SumProbs(0.0, -30.0), 4.342944819032518e-31, 1e-44);
 }
 
 TEST(ProbabTest, MaxProbsTreatsZeroAsLowestAndTiesGoToTheSecond) {

@@ -238,7 +238,7 @@ int GrammarTextReader::Dim() {
     return -1;
   }
   int dim;
-  if (std::isdigit(static_cast<unsigned char>(*p_))) {
+  if (p_ < end_ && std::isdigit(static_cast<unsigned char>(*p_))) {
     dim = static_cast<int>(Int());
   } else {
     dim = static_cast<int>(DefineInt(Ident()));

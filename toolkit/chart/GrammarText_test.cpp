@@ -100,7 +100,12 @@ TEST_F(GrammarTextTest, ATextThatGramcompDidNotWriteIsRefusedWithItsLine) {
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(error.rfind("g.c, line ", 0), 0u) << c.what << ": " << error;
   }
+  // A text that ends right after an array's "[": the byte beyond the end (a digit here)
+  // is not the array's size.
+  std::string bracket = text.substr(0, text.find('[') + 1) + "7";
   std::string error;
+  EXPECT_EQ(ReadGrammarText(bracket.data(), bracket.size() - 1, "g.c", &error), nullptr);
+  EXPECT_NE(error.find("expected a name, found the end of the text"), std::string::npos) << error;
   EXPECT_EQ(LoadGrammarText("/nonexistent/grammar.c", &error), nullptr);
   EXPECT_EQ(error, "/nonexistent/grammar.c: No such file or directory");
 }

@@ -19,6 +19,7 @@
 #include "Freeing.h"
 #include "GrammarNames.h"
 #include "PrintingUnary.h"
+#include "SafeFile.h"
 #include "SymbolHTables.h"
 #include "Update.h"
 #include "WordNgrams.h"
@@ -64,39 +65,24 @@ class Progress {
   std::chrono::steady_clock::time_point last_{};
 };
 
-// A file of the output folder, written under a temporary name and renamed over its own
-// name once complete.
+// A file of the output folder, written under a temporary name, synced and renamed over
+// its own name once complete (SafeFile): a run that fails or is killed leaves the file
+// before it whole.
 class OutputFile {
  public:
-  OutputFile(const std::string& dir, const char* name)
-      : path_(dir + "/" + name), temp_(path_ + ".tmp") {
-    file_ = std::fopen(temp_.c_str(), "w");
-    if (!file_) throw ExtractError(SystemError("cannot write", temp_));
-  }
-  ~OutputFile() {
-    if (file_) {
-      std::fclose(file_);
-      std::remove(temp_.c_str());
-    }
+  OutputFile(const std::string& dir, const char* name) : file_(dir + "/" + name) {
+    if (!file_.open()) throw ExtractError(SystemError("cannot write", file_.name()));
   }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  FILE* get() const { return file_; }
+  FILE* get() const { return file_.stream(); }
   void Commit() {
-    bool failed = std::ferror(file_) != 0;
-    failed = std::fclose(file_) != 0 || failed;
-    file_ = nullptr;
-    if (failed || std::rename(temp_.c_str(), path_.c_str()) != 0) {
-      std::string message = SystemError("cannot write", path_);
-      std::remove(temp_.c_str());
-      throw ExtractError(message);
-    }
+    if (!file_.commit()) throw ExtractError(SystemError("cannot write", file_.name()));
   }
 
  private:
-  std::string path_, temp_;
-  FILE* file_ = nullptr;
+  fileio::SafeFile file_;
 };
 
 bool IsWordLeaf(const CfgNode* node) {

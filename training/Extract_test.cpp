@@ -341,6 +341,30 @@ TEST_F(ExtractTest, BadInputAndOptionsAreRefusedWithAMessage) {
   EXPECT_NE(message(blocked).find("cannot make the output folder"), std::string::npos);
 }
 
+// An output that cannot be put in place (here a folder stands at its name) ends the run
+// with a message; the files written before it are whole, and no temporary file is left.
+TEST_F(ExtractTest, AnOutputThatCannotBeReplacedLeavesNoTemporaryFile) {
+  ASSERT_NO_THROW(Extract(Options(Treebank(kToy))));
+  const std::string old_settings = Output("settings.txt");
+  const std::string old_grammar = Output("grammar.txt");
+  fs::remove(dir_ / "model" / "words.arpa");
+  fs::create_directories(dir_ / "model" / "words.arpa" / "inside");
+  std::string message = "(no error)";
+  try {
+    Extract(Options(Treebank("(S (NP (NN it)) (VP (VBZ rains)))\n", "other.mrg")));
+  } catch (const ExtractError& error) {
+    message = error.what();
+  }
+  EXPECT_NE(message.find("cannot write " + (dir_ / "model" / "words.arpa").string()),
+            std::string::npos)
+      << message;
+  EXPECT_NE(Output("grammar.txt"), old_grammar);    // the new one, written before
+  EXPECT_EQ(Output("settings.txt"), old_settings);  // not reached: the old one
+  for (const auto& entry : fs::directory_iterator(dir_ / "model")) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  }
+}
+
 TEST_F(ExtractTest, FormsAreRecognisedFromTheFirstTree) {
   struct Case {
     const char* start;

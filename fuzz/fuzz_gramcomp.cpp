@@ -1,6 +1,7 @@
 // gramcomp's scanner and reader (tools/gramcomp): any text as the grammar, compiled in
-// this process (Run, then ResetRun). The C text and the codes file go to /dev/null
-// (the codes file through a link of that name in the scratch folder).
+// this process (Run, then ResetRun, which releases what the run built).  The C text and
+// the codes file go to /dev/null (the codes file through a link of that name in the
+// scratch folder).
 #include <unistd.h>
 
 #include "fuzz_support.h"

@@ -597,8 +597,18 @@ void DoOther(char c) {
 namespace vartok::gramcomp {
 
 void ResetRun() {
+  // The run's symbol sets and rule store are released here, so that runs in one process
+  // do not pile them up.  Between the end of a section and the start of the next,
+  // CurrentSet may be the very set that Nonterminals or Terminals names.
+  if (CurrentSet != Nonterminals && CurrentSet != Terminals) symsets::FreeSet(CurrentSet);
+  symsets::FreeSet(Nonterminals);
+  symsets::FreeSet(Terminals);
+  symsets::FreeSet(Rhs1Nons);
+  symsets::FreeSet(Rhs2Nons);
+  symsets::FreeProds(Productions);
   Nonterminals = Terminals = Rhs1Nons = Rhs2Nons = CurrentSet = nullptr;
   Productions = nullptr;
+  symsets::TermArray = symsets::NonTArray = nullptr;
   CRInit();
   CRside = 0;
   CU_LHS.clear();

@@ -45,7 +45,8 @@ inline double SumProbs(double a, double b) {
   // exp rather than pow, at half the cost: rounding its argument costs the small term at
   // most |d| ln 10 units in its last place, far below one unit of the sum (d > -20
   // unless the sum lies within 0.001 of probability 1).
-  return hi + std::log1p(std::exp(d * 2.302585092994045684)) / 2.302585092994045684;
+  constexpr double kLn10 = 2.302585092994045684;
+  return hi + std::log1p(std::exp(d * kLn10)) / kLn10;
 }
 // Z when both are Z; a when only b is Z; else log10(10^a - 10^b).  a = Z alone, or
 // 10^a < 10^b, ends the process.  A difference of exactly zero gives Z.

@@ -137,16 +137,28 @@ Symbol* Lookup(SymTab* table, const char* name) {
   return IndexFind(table->index, CheckAndHash(name, key.view).hash, key.view);
 }
 
+namespace {
+
+// Puts the symbol in front of its bucket's chain and in the index, noting a bucket that
+// gets its first chain; returns the former front.
+Symbol* LinkSymbol(SymTab* table, uint32_t bucket, uint64_t hash, Symbol* symbol) {
+  Symbol* former = table->buckets[bucket];
+  if (!former) table->occupied.push_back(static_cast<int32_t>(bucket));
+  symbol->next = former;
+  table->buckets[bucket] = symbol;
+  IndexInsert(table->index, hash, symbol);
+  return former;
+}
+
+}  // namespace
+
 Symbol* LookupOrAdd(SymTab* table, const char* name, int count) {
   if (!table || !name) return nullptr;
   Key key(name);
   KeyHash hash = CheckAndHash(name, key.view);
   if (Symbol* found = IndexFind(table->index, hash.hash, key.view)) return found;
   Symbol* symbol = MakeSymbol(key.view.data(), count);
-  if (!table->buckets[hash.bucket]) table->occupied.push_back(static_cast<int32_t>(hash.bucket));
-  symbol->next = table->buckets[hash.bucket];
-  table->buckets[hash.bucket] = symbol;
-  IndexInsert(table->index, hash.hash, symbol);
+  LinkSymbol(table, hash.bucket, hash.hash, symbol);
   ++table->count;
   return symbol;
 }
@@ -221,12 +233,7 @@ Symbol* Search_InBucket(Symbol* chain, const char* name) {
 }
 
 Symbol* EnterToBucket(SymTab* table, int bucket, Symbol* symbol) {
-  Symbol* former = table->buckets[bucket];
-  if (!former) table->occupied.push_back(bucket);
-  symbol->next = former;
-  table->buckets[bucket] = symbol;
-  IndexInsert(table->index, HashOf(symbol->name).hash, symbol);
-  return former;
+  return LinkSymbol(table, static_cast<uint32_t>(bucket), HashOf(symbol->name).hash, symbol);
 }
 
 Symbol* Search_symbol(SymTab* table, const char* name) {

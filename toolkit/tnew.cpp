@@ -4,6 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TNEW_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TNEW_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TNEW_POISON(p, n) ((void)(p), (void)(n))
+#define TNEW_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace vartok {
 
 namespace {
@@ -26,9 +35,22 @@ struct Arena {
 
 Arena arena;
 
+// One chunk kept aside by tfree() for the next tree: most trees fit in one chunk, and
+// a chunk is just above the size at which allocators hand out fresh pages per request,
+// so reading tree after tree would otherwise map and unmap a chunk for each.  It is not
+// in the chain and does not count in tarena_state().  Under AddressSanitizer its bytes
+// stay poisoned while it waits, so a node used after tfree() is still reported.
+Chunk* spare = nullptr;
+
 void NewChunk() {
   // Not cleared: nodes are cleared by their constructor, texts are copied over.
-  Chunk* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+  Chunk* chunk = spare;
+  if (chunk) {
+    spare = nullptr;
+    TNEW_UNPOISON(chunk, sizeof(Chunk));
+  } else {
+    chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+  }
   if (!chunk) Fatal(stderr, "Err: out of memory (%zu bytes requested)\n", sizeof(Chunk));
   chunk->next = nullptr;
   if (arena.current) {
@@ -76,7 +98,12 @@ char* tstrdup(const char* text) {
 void tfree() {
   for (Chunk* chunk = arena.first; chunk;) {
     Chunk* next = chunk->next;
-    std::free(chunk);
+    if (!spare) {
+      spare = chunk;
+      TNEW_POISON(chunk, sizeof(Chunk));
+    } else {
+      std::free(chunk);
+    }
     chunk = next;
   }
   arena = Arena{};

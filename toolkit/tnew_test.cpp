@@ -8,6 +8,10 @@
 
 #include "test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace vartok {
 namespace {
 
@@ -76,6 +80,25 @@ TEST_F(TnewTest, BlocksAreAlignedAndSurviveLaterRequests) {
   EXPECT_EQ(tarena_state().left, 0u);
   EXPECT_STREQ(tstrdup("again"), "again");
   EXPECT_EQ(tarena_state().chunks, 1);
+}
+
+// tfree() keeps one chunk for the next tree.  Its bytes must read as freed until it is
+// handed out again, or a node used after tfree() would go unnoticed by the sanitizer.
+TEST_F(TnewTest, AChunkKeptForTheNextTreeReadsAsFreed) {
+  auto* first = static_cast<unsigned char*>(talloc(16));
+  talloc(131064);  // a second chunk, freed for real by tfree()
+  tfree();
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_TRUE(__asan_address_is_poisoned(first));
+#endif
+  auto* again = static_cast<unsigned char*>(talloc(16));
+  EXPECT_EQ(again, first);  // the kept chunk comes back first
+  std::memset(again, 0x5A, 16);
+  EXPECT_EQ(tarena_state().chunks, 1);
+  EXPECT_EQ(tarena_state().left, TCHUNK_USABLE - 20);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_FALSE(__asan_address_is_poisoned(again + 15));
+#endif
 }
 
 }  // namespace

@@ -4,14 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
+// ASAN_(UN)POISON_MEMORY_REGION: no-ops unless the build uses AddressSanitizer (gcc or
+// clang; the header checks both ways they announce it, clang having no __SANITIZE_ADDRESS__).
 #include <sanitizer/asan_interface.h>
-#define TNEW_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define TNEW_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define TNEW_POISON(p, n) ((void)(p), (void)(n))
-#define TNEW_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace vartok {
 
@@ -47,7 +42,7 @@ void NewChunk() {
   Chunk* chunk = spare;
   if (chunk) {
     spare = nullptr;
-    TNEW_UNPOISON(chunk, sizeof(Chunk));
+    ASAN_UNPOISON_MEMORY_REGION(chunk, sizeof(Chunk));
   } else {
     chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
   }
@@ -100,7 +95,7 @@ void tfree() {
     Chunk* next = chunk->next;
     if (!spare) {
       spare = chunk;
-      TNEW_POISON(chunk, sizeof(Chunk));
+      ASAN_POISON_MEMORY_REGION(chunk, sizeof(Chunk));
     } else {
       std::free(chunk);
     }

@@ -1,6 +1,7 @@
 #include "tnew.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
 #include <cstdint>
 #include <cstring>
@@ -8,8 +9,14 @@
 
 #include "test_support.h"
 
+// AddressSanitizer on: gcc says so with __SANITIZE_ADDRESS__, clang only through
+// __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
+#define TNEW_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TNEW_TEST_ASAN 1
+#endif
 #endif
 
 namespace vartok {
@@ -88,7 +95,7 @@ TEST_F(TnewTest, AChunkKeptForTheNextTreeReadsAsFreed) {
   auto* first = static_cast<unsigned char*>(talloc(16));
   talloc(131064);  // a second chunk, freed for real by tfree()
   tfree();
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TNEW_TEST_ASAN)
   EXPECT_TRUE(__asan_address_is_poisoned(first));
 #endif
   auto* again = static_cast<unsigned char*>(talloc(16));
@@ -96,7 +103,7 @@ TEST_F(TnewTest, AChunkKeptForTheNextTreeReadsAsFreed) {
   std::memset(again, 0x5A, 16);
   EXPECT_EQ(tarena_state().chunks, 1);
   EXPECT_EQ(tarena_state().left, TCHUNK_USABLE - 20);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TNEW_TEST_ASAN)
   EXPECT_FALSE(__asan_address_is_poisoned(again + 15));
 #endif
 }

@@ -579,6 +579,12 @@ ExtractReport Extract(const ExtractOptions& options) {
   }
 
   ResetToolkit();
+  // The toolkit's tables hold every subtree of the treebank: free them when the run ends,
+  // done or failed, so that a caller that goes on (vartok-train compiles next) does not
+  // carry them, and a failed run leaves nothing behind.
+  struct ReleaseToolkit {
+    ~ReleaseToolkit() { ResetToolkit(); }
+  } release;
   ExtractReport report;
   report.form =
       options.form == TreebankForm::kAuto ? DetectForm(ReadStart(in.get())) : options.form;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "SubtreeStore.h"
+
 namespace vartok::training {
 namespace {
 
@@ -363,6 +365,17 @@ TEST_F(ExtractTest, AnOutputThatCannotBeReplacedLeavesNoTemporaryFile) {
   for (const auto& entry : fs::directory_iterator(dir_ / "model")) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
   }
+}
+
+// A run, done or refused, leaves the toolkit's subtree store empty: a caller that goes on
+// does not carry the treebank's subtrees.
+TEST_F(ExtractTest, TheSubtreeStoreIsFreedWhenARunEnds) {
+  ASSERT_NO_THROW(Extract(Options(Treebank(kToy))));
+  EXPECT_EQ(NumOfStoredSubtrees(), 0u);
+  fs::remove(dir_ / "model" / "words.arpa");
+  fs::create_directories(dir_ / "model" / "words.arpa" / "inside");  // refused at the end
+  EXPECT_THROW(Extract(Options(Treebank(kToy))), ExtractError);
+  EXPECT_EQ(NumOfStoredSubtrees(), 0u);
 }
 
 TEST_F(ExtractTest, FormsAreRecognisedFromTheFirstTree) {

@@ -17,9 +17,10 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/program_check.sh"
 cd "$work" || exit 1
 
+# A missing parallel fails the test: passing it by would let a broken setup go unseen.
 if ! command -v parallel >/dev/null; then
-  echo "SKIPPED: GNU parallel is not installed (scripts/setup installs it)"
-  exit 77
+  echo "GNU parallel is not installed (scripts/setup installs it)"
+  exit 1
 fi
 
 "$bin/vartok-train" -d 2 "$examples/penn-sample.mrg" model 2>train.log ||

@@ -149,9 +149,9 @@ Page read_pgm(const fs::path& path) {
 // Three trees of the bundled example, exported without a window, compile with
 // latex and dvipdfmx; the first page shows the trees' words and lines.
 TEST_F(BatchTest, TheLatexOfThreeExampleTreesCompilesToPdf) {
-  if (run("sh", {"-c", "command -v latex"}).status != 0)
-    GTEST_SKIP() << "latex is not installed (scripts/setup installs texlive-latex-base, "
-                    "texlive-pictures and texlive-humanities)";
+  ASSERT_EQ(run("sh", {"-c", "command -v latex"}).status, 0)
+      << "latex is not installed (scripts/setup installs texlive-latex-base, "
+         "texlive-pictures and texlive-humanities)";
   file("travel.corpus", slurp(kExamples + "/travel.corpus"));  // a short name for the captions
   Outcome r = run(kBatch, {"travel.corpus", "latex", "1", "3", "trees.tex"});
   ASSERT_EQ(r.status, 0) << r.err;

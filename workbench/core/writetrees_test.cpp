@@ -652,7 +652,7 @@ TEST_F(InfoFormatTest, SaveAsInInfoFormat) {
 
 // The example corpus and its checker (my_checker.pl, run by swipl).
 TEST_F(InfoFormatTest, TheExampleCorpusWithTheExampleChecker) {
-  if (!find_program("swipl")) GTEST_SKIP() << "swipl is not installed (scripts/setup)";
+  ASSERT_TRUE(find_program("swipl")) << "swipl is not installed (scripts/setup installs it)";
   std::string corpus = slurp(ARBORA_EXAMPLES_DIR "/travel.corpus");
   corpus = corpus.substr(0, corpus.find("\ntree #6\n"));
   read_text(corpus + "((PP|destination(d1) P|to/to))\n");

@@ -334,8 +334,10 @@ TEST_F(StressTest, AnInterpreterThatFloodsItsOutput) {
 }
 
 TEST_F(StressTest, AnInterpreterKilledByASignal) {
-  // It gives the prompt, reads one goal and is killed.
-  start("printf '?- '; read goal; kill -KILL $$");
+  // It gives the prompt, reads the start goals and the filter's goal, and is
+  // killed. Dying on the start goals alone could come in the same turn of the
+  // event loop as the prompt, before the filter is sent.
+  start("printf '?- '; read start; read goal; kill -KILL $$");
   ASSERT_TRUE(screen_.serve_until([&] { return screen_.query_active; }));
   Node* np = nth(0, 1);
   filter_node(&window_, np);
